@@ -1,0 +1,26 @@
+# One static library per subsystem folder: every *.cpp of the folder except
+# the program entry points (*_main.cpp), which become executables.
+function(add_subsystem name)
+  cmake_parse_arguments(SUB "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${SUB_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${SUB_DEPS})
+  endif()
+endfunction()
+
+function(add_program name main)
+  cmake_parse_arguments(PROG "" "" "DEPS" ${ARGN})
+  if(NOT EXISTS ${main})
+    return()
+  endif()
+  add_executable(${name} ${main})
+  target_link_libraries(${name} PRIVATE ${PROG_DEPS})
+endfunction()

@@ -1,0 +1,52 @@
+// An open file with DOS semantics: every failure comes back as a DOS error.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/dos_error.h"
+
+namespace host {
+
+enum class OpenMode { ReadOnly, WriteOnly, ReadWrite };
+
+class DosFile {
+ public:
+  DosFile() = default;
+  ~DosFile();  // closes without reporting
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+
+  DosError Open(const std::string& dosPath, OpenMode mode);
+  // Creates or truncates (DOS "create": read/write, position 0).
+  DosError Create(const std::string& dosPath);
+  DosError Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads up to `count` bytes at the current position; `got` < count only at end of file.
+  DosError Read(void* buffer, size_t count, size_t& got);
+  // Writes all `count` bytes or fails (a short write is an error: 101 when the disk is full).
+  DosError Write(const void* buffer, size_t count);
+  DosError Seek(int64_t position);
+  DosError Position(int64_t& position) const;
+  DosError Size(int64_t& size) const;
+  DosError Truncate();  // at the current position
+  DosError Sync();      // flushed to the disk (fsync)
+
+  // Packed DOS date (high 16 bits) and time (low 16 bits) of the file.
+  DosError GetDateTime(uint32_t& packed) const;
+  DosError SetDateTime(uint32_t packed);
+
+  const std::string& Name() const { return name_; }  // as given to Open/Create
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+  std::string hostName_;
+  bool pendingTime_ = false;  // a date set on a file still written is applied at Close
+  uint32_t pendingPacked_ = 0;
+};
+
+}  // namespace host

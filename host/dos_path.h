@@ -1,0 +1,31 @@
+// DOS-style paths over the POSIX file system: "\" or "/" separators, no
+// drive letters, existing components found case-insensitively.
+#pragma once
+#include <string>
+
+#include "host/dos_error.h"
+
+namespace host {
+
+// True when the path starts with a letter and ":" (names no drive here: error 15).
+bool HasDriveLetter(const std::string& dosPath);
+
+// The full DOS form of a path: "\" separators, starts with "\", "." and ".."
+// resolved against the current directory; the letters keep their case.
+// A drive letter prefix is dropped (the current drive is the root).
+std::string FullPath(const std::string& dosPath);
+
+// The host path ("/" separators) for a DOS path: each existing component is
+// found case-insensitively (an exact match wins); the rest are kept as spelt.
+// Fails with 15 for a drive letter.
+DosError HostPath(const std::string& dosPath, std::string& hostPath);
+
+// True when `name` is a valid 8.3 name (1-8 name characters, optionally "."
+// and 1-3 extension characters, one dot at most, no separators or wildcards).
+bool IsDosName(const std::string& name);
+
+// DOS wildcard match of an 8.3 name against a mask ("*" and "?" per name and
+// extension part, as the DOS directory search does), case-insensitive.
+bool MatchesDosMask(const std::string& name, const std::string& mask);
+
+}  // namespace host

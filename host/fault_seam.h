@@ -1,0 +1,23 @@
+// Test seam: make the Nth read, write, rename or create fail with a chosen
+// DOS error, to prove that no failure loses data. Counting starts at Arm.
+#pragma once
+#include <cstdint>
+
+#include "host/dos_error.h"
+
+namespace host::fault {
+
+enum class Kind { Read, Write, Rename, Create };
+
+// The `nth` (1-based) operation of `kind` from now on fails with `error`;
+// nth 0 only counts.
+void Arm(Kind kind, int nth, DosError error);
+// How many operations of `kind` ran since the last Arm or Reset.
+int Count(Kind kind);
+// Disarms every kind and zeroes the counts.
+void Reset();
+
+// Called by host/ before each operation; returns the error to fail with, or 0.
+DosError Check(Kind kind);
+
+}  // namespace host::fault

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The whole test suite: a normal build, a sanitizer build, and every fuzz
+# target run briefly on its seed corpus. Fails when any part fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+jobs=$(nproc)
+
+echo "== normal build and tests"
+"$root/scripts/build.sh" "$root/build/release" -DWARNINGS_AS_ERRORS=ON
+ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+"$root/scripts/build.sh" "$root/build/sanitize" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON \
+  -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure
+
+echo "== fuzz targets"
+"$root/scripts/build.sh" "$root/build/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZ=ON \
+  -DSANITIZE=ON -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF
+"$root/scripts/fuzz.sh" "$root/build/fuzz" "${FUZZ_SECONDS:-5}"
+echo "all test stages passed"
