@@ -10,7 +10,8 @@ DosError DosErrorFromErrno(int errnum, Operation op) {
     case 0: return dos::kOk;
     case ENOENT: return op == Operation::Directory ? dos::kPathNotFound : dos::kFileNotFound;
     case ENOTDIR: return dos::kPathNotFound;
-    case ENAMETOOLONG: return dos::kPathNotFound;
+    case ENAMETOOLONG:
+    case ELOOP: return dos::kPathNotFound;
     case EMFILE:
     case ENFILE: return dos::kTooManyOpenFiles;
     case EACCES:

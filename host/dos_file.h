@@ -45,6 +45,7 @@ class DosFile {
   int fd_ = -1;
   std::string name_;
   std::string hostName_;
+  bool writable_ = false;
   bool pendingTime_ = false;  // a date set on a file still written is applied at Close
   uint32_t pendingPacked_ = 0;
 };

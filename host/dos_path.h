@@ -20,6 +20,9 @@ std::string FullPath(const std::string& dosPath);
 // Fails with 15 for a drive letter.
 DosError HostPath(const std::string& dosPath, std::string& hostPath);
 
+// The DOS form ("\" separators, full path) of a host path.
+std::string DosPathFromHost(const std::string& hostPath);
+
 // True when `name` is a valid 8.3 name (1-8 name characters, optionally "."
 // and 1-3 extension characters, one dot at most, no separators or wildcards).
 bool IsDosName(const std::string& name);

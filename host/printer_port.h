@@ -9,5 +9,7 @@ constexpr uint8_t kPrinterSelected = 0x10;
 // (kPrinterSelected set when the character was taken; 0 when the device is missing).
 uint8_t PrintCharacter(int port, char ch);
 void ClosePrinterPorts();
+// How many of LPT1..3 exist as devices (the machine's parallel port count).
+int ParallelPortCount();
 
 }  // namespace host

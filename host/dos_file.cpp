@@ -1,0 +1,210 @@
+// DosFile over a POSIX file descriptor: plain read(2)/write(2), callers do
+// the buffering; every failure is mapped to a DOS error.
+#include "host/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "host/dos_path.h"
+#include "host/dos_time.h"
+#include "host/fault_seam.h"
+#include "host/file_status.h"
+
+namespace host {
+namespace {
+
+// O_NONBLOCK keeps opening a FIFO from hanging; it is cleared right after.
+int OpenDescriptor(const std::string& hostName, int flags) {
+  int fd;
+  do {
+    fd = open(hostName.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+DosError SetDescriptorTime(int fd, uint32_t packed, Operation op) {
+  struct timespec times[2];
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = UnixFromPacked(packed);
+  times[1].tv_nsec = 0;
+  return futimens(fd, times) == 0 ? dos::kOk : DosErrorFromErrno(errno, op);
+}
+
+}  // namespace
+
+DosFile::~DosFile() { Close(); }
+
+DosFile::DosFile(DosFile&& other) noexcept { *this = std::move(other); }
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    hostName_ = std::move(other.hostName_);
+    writable_ = std::exchange(other.writable_, false);
+    pendingTime_ = std::exchange(other.pendingTime_, false);
+    pendingPacked_ = other.pendingPacked_;
+  }
+  return *this;
+}
+
+DosError DosFile::Open(const std::string& dosPath, OpenMode mode) {
+  if (IsOpen()) Close();
+  std::string hostName;
+  if (DosError error = HostPath(dosPath, hostName)) return error;
+  int flags = mode == OpenMode::ReadOnly ? O_RDONLY : mode == OpenMode::WriteOnly ? O_WRONLY : O_RDWR;
+  int fd = OpenDescriptor(hostName, flags);
+  if (fd < 0) return ErrorForPath(errno, hostName, Operation::Open);
+  struct stat status;
+  DosError error = fstat(fd, &status) == 0 ? dos::kOk : DosErrorFromErrno(errno, Operation::Open);
+  // A directory cannot be opened as a file, and a read-only file refuses
+  // write access even to a process that could write it anyway.
+  if (!error && (S_ISDIR(status.st_mode) || (mode != OpenMode::ReadOnly && IsReadOnly(status))))
+    error = dos::kAccessDenied;
+  if (error) {
+    close(fd);
+    return error;
+  }
+  fd_ = fd;
+  name_ = dosPath;
+  hostName_ = hostName;
+  writable_ = mode != OpenMode::ReadOnly;
+  pendingTime_ = false;
+  return dos::kOk;
+}
+
+DosError DosFile::Create(const std::string& dosPath) {
+  if (IsOpen()) Close();
+  if (DosError error = fault::Check(fault::Kind::Create)) return error;
+  std::string hostName;
+  if (DosError error = HostPath(dosPath, hostName)) return error;
+  struct stat status;
+  if (stat(hostName.c_str(), &status) == 0 && (S_ISDIR(status.st_mode) || IsReadOnly(status)))
+    return dos::kAccessDenied;
+  int fd = OpenDescriptor(hostName, O_RDWR | O_CREAT | O_TRUNC);
+  if (fd < 0) return ErrorForPath(errno, hostName, Operation::Create);
+  fd_ = fd;
+  name_ = dosPath;
+  hostName_ = hostName;
+  writable_ = true;
+  pendingTime_ = false;
+  return dos::kOk;
+}
+
+DosError DosFile::Close() {
+  if (!IsOpen()) return dos::kInvalidHandle;
+  DosError error = dos::kOk;
+  if (pendingTime_) error = SetDescriptorTime(fd_, pendingPacked_, Operation::Close);
+  // close(2) must not be retried on EINTR: the descriptor is gone either way.
+  if (close(fd_) != 0 && errno != EINTR && !error) error = DosErrorFromErrno(errno, Operation::Close);
+  fd_ = -1;
+  pendingTime_ = false;
+  writable_ = false;
+  return error;
+}
+
+DosError DosFile::Read(void* buffer, size_t count, size_t& got) {
+  got = 0;
+  if (DosError error = fault::Check(fault::Kind::Read)) return error;
+  if (!IsOpen()) return dos::kInvalidHandle;
+  char* into = static_cast<char*>(buffer);
+  while (got < count) {
+    ssize_t n = read(fd_, into + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno, Operation::Read);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return dos::kOk;
+}
+
+DosError DosFile::Write(const void* buffer, size_t count) {
+  if (DosError error = fault::Check(fault::Kind::Write)) return error;
+  if (!IsOpen()) return dos::kInvalidHandle;
+  const char* from = static_cast<const char*>(buffer);
+  size_t written = 0;
+  while (written < count) {
+    ssize_t n = write(fd_, from + written, count - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno, Operation::Write);
+    }
+    if (n == 0) return dos::kDiskWriteError;
+    written += static_cast<size_t>(n);
+  }
+  return dos::kOk;
+}
+
+DosError DosFile::Seek(int64_t position) {
+  if (!IsOpen()) return dos::kInvalidHandle;
+  if (position < 0) return dos::kInvalidFunction;
+  if (lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return DosErrorFromErrno(errno, Operation::Seek);
+  return dos::kOk;
+}
+
+DosError DosFile::Position(int64_t& position) const {
+  position = 0;
+  if (!IsOpen()) return dos::kInvalidHandle;
+  off_t at = lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return DosErrorFromErrno(errno, Operation::Seek);
+  position = at;
+  return dos::kOk;
+}
+
+DosError DosFile::Size(int64_t& size) const {
+  size = 0;
+  if (!IsOpen()) return dos::kInvalidHandle;
+  struct stat status;
+  if (fstat(fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Other);
+  size = status.st_size;
+  return dos::kOk;
+}
+
+DosError DosFile::Truncate() {
+  int64_t position;
+  if (DosError error = Position(position)) return error;
+  if (ftruncate(fd_, static_cast<off_t>(position)) != 0) return DosErrorFromErrno(errno, Operation::Write);
+  return dos::kOk;
+}
+
+DosError DosFile::Sync() {
+  if (!IsOpen()) return dos::kInvalidHandle;
+  // Devices and pipes cannot be synced (EINVAL); there is nothing to flush.
+  if (fsync(fd_) != 0 && errno != EINVAL) return DosErrorFromErrno(errno, Operation::Write);
+  return dos::kOk;
+}
+
+DosError DosFile::GetDateTime(uint32_t& packed) const {
+  packed = 0;
+  if (!IsOpen()) return dos::kInvalidHandle;
+  if (pendingTime_) {
+    packed = pendingPacked_;
+    return dos::kOk;
+  }
+  struct stat status;
+  if (fstat(fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
+  packed = PackedFromUnix(status.st_mtime);
+  return dos::kOk;
+}
+
+// Later writes would move the modification time again, so on a file open
+// for writing the time is also applied at Close, as DOS does.
+DosError DosFile::SetDateTime(uint32_t packed) {
+  if (!IsOpen()) return dos::kInvalidHandle;
+  if (DosError error = SetDescriptorTime(fd_, packed, Operation::Attribute)) return error;
+  if (writable_) {
+    pendingTime_ = true;
+    pendingPacked_ = packed;
+  }
+  return dos::kOk;
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+// Environment variables, the PATH search and the program's own file.
+#include "host/environment.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "host/dos_path.h"
+
+namespace host {
+namespace {
+
+bool IsRegularFile(const std::string& hostPath) {
+  struct stat status;
+  return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The host path of `dosPath` when it names an existing regular file.
+bool FindFile(const std::string& dosPath, std::string& hostPath) {
+  return HostPath(dosPath, hostPath) == dos::kOk && !hostPath.empty() && IsRegularFile(hostPath);
+}
+
+}  // namespace
+
+std::string GetEnvironment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value == nullptr ? "" : value;
+}
+
+// A name with a directory part is only looked up where it points; an empty
+// PATH entry stands for the current directory, as on POSIX.
+std::string SearchPath(const std::string& name) {
+  if (name.empty()) return "";
+  std::string hostPath;
+  if (FindFile(name, hostPath)) return DosPathFromHost(hostPath);
+  if (name.find_first_of("\\/") != std::string::npos || HasDriveLetter(name)) return "";
+  std::string path = GetEnvironment("PATH");
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string directory = path.substr(start, end - start);
+    std::string candidate = directory.empty() ? name : directory + "/" + name;
+    if (FindFile(candidate, hostPath)) return DosPathFromHost(hostPath);
+    start = end + 1;
+  }
+  return "";
+}
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return "";
+    if (static_cast<size_t>(length) < buffer.size()) return DosPathFromHost(std::string(buffer.data(), length));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace host
