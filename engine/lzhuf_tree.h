@@ -1,0 +1,27 @@
+// The adaptive Huffman tree of the LZHUF stream, shared by the decoder and
+// the encoder, with the stream's fixed parameters.
+#pragma once
+#include <cstdint>
+
+namespace lzhuf {
+constexpr int N = 4096;                       // ring buffer size; positions are 12-bit
+constexpr int F = 60;                         // longest match
+constexpr int THRESHOLD = 2;                  // matches this short are never coded
+constexpr int N_CHAR = 256 - THRESHOLD + F;   // 256 literals, then lengths 3..60
+constexpr int T = N_CHAR * 2 - 1;             // tree nodes
+constexpr int R = T - 1;                      // root node
+constexpr uint16_t MAX_FREQ = 0x8000;         // root frequency that forces a rebuild
+}  // namespace lzhuf
+
+struct HuffmanTree {
+  uint16_t freq[lzhuf::T + 1];             // freq[T] is a 0xFFFF sentinel
+  uint16_t prnt[lzhuf::T + lzhuf::N_CHAR];  // prnt[T + symbol] is the symbol's leaf
+  uint16_t son[lzhuf::T];                   // first child, or T + symbol for a leaf
+
+  // The initial tree that every member starts from.
+  void StartHuff();
+  // Counts one more `symbol`, keeping the tree ordered by frequency.
+  void update(int symbol);
+  // Rebuilds the tree with halved frequencies when the root reaches MAX_FREQ.
+  void reconst();
+};

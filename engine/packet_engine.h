@@ -1,0 +1,147 @@
+// The packet engine: the open packet, its read cursor, the status word, the
+// option word with its lock mask and the program's hook slots.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/masks.h"
+#include "engine/packet_directory.h"
+#include "engine/packet_format.h"
+#include "host/dos_file.h"
+
+// Option bits of PacketOptions.
+constexpr uint16_t optKeepPaths = 1;     // extraction keeps stored directories
+constexpr uint16_t optStripPaths = 8;    // names are stored without their directory
+constexpr uint16_t optCompressing = 256; // an add or freshen is running
+constexpr uint16_t optDeleting = 512;    // a delete is running
+
+// Engine status codes besides the DOS ones; some are reported with 10000 added.
+namespace status {
+constexpr uint16_t kOk = 0;
+constexpr uint16_t kUserAbort = 2926;
+constexpr uint16_t kNoMatchingMember = 19906;
+constexpr uint16_t kUnknownMethod = 19960;
+constexpr uint16_t kBadCrc = 19962;
+constexpr uint16_t kPacketExists = 9963;
+constexpr uint16_t kCannotCreateOutput = 19963;
+constexpr uint16_t kBadFormat = 9964;
+constexpr uint16_t kNotAPacket = 9965;
+constexpr uint16_t kEmptySelection = 9967;
+}  // namespace status
+
+using OpenNoticeFn = std::function<void(const std::string& packetName)>;
+using MemberNoticeFn = std::function<void(char method, const std::string& name)>;
+using ProgressFn = std::function<bool(uint32_t done, uint32_t total)>;
+// May replace the candidate by another file to compress in its place.
+using FilterFn = std::function<bool(std::string& candidate, MemberHeader& header)>;
+using ResultFn = std::function<bool(const MemberHeader& header, uint16_t status)>;
+using HeaderFn = std::function<void(MemberHeader& header)>;
+using OutputSinkFn = std::function<void(const uint8_t* data, size_t length)>;
+
+// What an extraction needs of a member, whichever container it comes from.
+struct ExtractRequest {
+  uint32_t dataPos = 0;
+  char methodDigit = '0';  // '0' stored, '1' LZHUF
+  uint32_t unpackedSize = 0;
+  uint16_t crc16 = 0;
+  uint16_t time = 0;
+  uint16_t date = 0;
+};
+
+// Work buffers and state of a rewrite; defined with the writer.
+struct RewriteState;
+
+class PacketEngine {
+ public:
+  PacketEngine();
+  ~PacketEngine();
+  PacketEngine(const PacketEngine&) = delete;
+  PacketEngine& operator=(const PacketEngine&) = delete;
+
+  // ---- State (names as the rest of the system uses them) ----
+  host::DosFile PacketFile;
+  std::string PacketName;        // at most 79 characters
+  uint32_t FirstHeaderPos = 0;
+  uint32_t NextHeaderPos = 0;
+  bool NewPacket = false;
+  uint16_t DisplayWidth = 80;
+  uint16_t PacketStatus = 0;
+
+  // ---- Options ----
+  void OptionsOn(uint16_t bits);
+  void OptionsOff(uint16_t bits);
+  bool OptionsAreOn(uint16_t bits) const;
+  uint16_t PacketOptions() const { return options_; }
+  uint16_t LockedOptions = 0;  // bits that OptionsOn/OptionsOff leave alone
+
+  // ---- Hooks (an empty slot is not called) ----
+  void SetOpenNoticeHook(OpenNoticeFn fn) { OpenNoticeHook = std::move(fn); }
+  void SetMemberNoticeHook(MemberNoticeFn fn) { MemberNoticeHook = std::move(fn); }
+  void SetProgressHook(ProgressFn fn) { ProgressHook = std::move(fn); }
+  void SetFilterHook(FilterFn fn) { FilterHook = std::move(fn); }
+  void SetResultHook(ResultFn fn) { ResultHook = std::move(fn); }
+  void SetHeaderHook(HeaderFn fn) { HeaderHook = std::move(fn); }
+  void SetOutputSink(OutputSinkFn fn) { OutputSink = std::move(fn); }
+  OpenNoticeFn OpenNoticeHook;
+  MemberNoticeFn MemberNoticeHook;
+  ProgressFn ProgressHook;
+  FilterFn FilterHook;
+  ResultFn ResultHook;
+  HeaderFn HeaderHook;
+  OutputSinkFn OutputSink;
+
+  // The current member header (the record hooks are handed).
+  MemberHeader Header;
+
+  // ---- Packet file (packet_reading.cpp) ----
+  void OpenPacket(const std::string& name);
+  void CreatePacket(const std::string& name);
+  void ClosePacket();
+  // The header at NextHeaderPos; false at the end byte (status 0) or on error.
+  bool ReadMemberHeader(MemberHeader& header, uint32_t& dataPos);
+  void ReadTitle(TitleRecord& title);
+  void AppendTitle(TitleRecord& title, int16_t count);
+
+  // ---- Masks (masks.cpp) ----
+  bool AddMask(const std::string& mask, MaskList& list, bool expand);
+  bool AddMaskExpanded(const std::string& mask, MaskList& list) { return AddMask(mask, list, true); }
+  bool AddMaskPlain(const std::string& mask, MaskList& list) { return AddMask(mask, list, false); }
+  void ExpandMasks(const MaskList& masks, MaskList& files);
+
+  // ---- Directory (packet_directory.cpp) ----
+  void InitDirectory(MemberDirectory& dir);
+  void LoadDirectory(MemberDirectory& dir, const MaskList* selection);
+  void LoadDirectorySorted(MemberDirectory& dir, const MaskList* selection, int key);
+  bool FindMemberByNumber(int number, MemberHeader& header);
+
+  // ---- Extraction (member_extract.cpp) ----
+  void ExtractMember(const DirectoryEntry& entry, const std::string& outputName);
+  // The same from any open container file (the legacy reader uses it).
+  void ExtractFrom(host::DosFile& source, const ExtractRequest& request, const std::string& outputName);
+  // Creates or truncates the file; with optKeepPaths also missing directories.
+  host::DosError CreateOutputFile(host::DosFile& file, const std::string& name);
+
+  // ---- Rewrite, defined by the writer (packet_writer.cpp, lzhuf_encoder.cpp) ----
+  void BeginRewrite();
+  void FinishRewrite();
+  void AbortRewrite();
+  void CopyMember();
+  void AddFiles(const MaskList& selection);
+  void AddFile(const std::string& name);
+  void FreshenMembers();
+  void DeleteMembers(const MaskList& selection);
+  void BeginBuild(const std::string& name);
+  void EndBuild();
+  void FreezeFile(const std::string& fileName, MemberHeader& header);
+  void WriteMemberHeader(host::DosFile& input, const std::string& name, MemberHeader& header);
+  void CopyStored(host::DosFile& input);
+  // The writer's state: OutputFile, ProgressOn, BuildOpen and the work
+  // buffers live in RewriteState (shared_ptr: destructible while incomplete here).
+  std::shared_ptr<RewriteState> Rewrite;
+
+ private:
+  uint16_t options_ = 0;
+};
