@@ -109,6 +109,8 @@ DosError DosFile::Close() {
   return error;
 }
 
+// EBADF on an open descriptor means the file was not opened for that
+// direction, which DOS reports as access denied.
 DosError DosFile::Read(void* buffer, size_t count, size_t& got) {
   got = 0;
   if (DosError error = fault::Check(fault::Kind::Read)) return error;
@@ -118,7 +120,7 @@ DosError DosFile::Read(void* buffer, size_t count, size_t& got) {
     ssize_t n = read(fd_, into + got, count - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return DosErrorFromErrno(errno, Operation::Read);
+      return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
@@ -135,7 +137,7 @@ DosError DosFile::Write(const void* buffer, size_t count) {
     ssize_t n = write(fd_, from + written, count - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return DosErrorFromErrno(errno, Operation::Write);
+      return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Write);
     }
     if (n == 0) return dos::kDiskWriteError;
     written += static_cast<size_t>(n);

@@ -1,0 +1,177 @@
+// DosFile: create, open, positioned reads and writes, sizes, dates, and the
+// DOS errors of the failure paths.
+#include "host/dos_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "host/dos_fs.h"
+#include "host/dos_time.h"
+#include "test_support.h"
+
+namespace {
+
+using host::DosFile;
+using host::OpenMode;
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+namespace dos = host::dos;
+
+std::string ReadAll(DosFile& file) {
+  std::string text(64, '\0');
+  size_t got = 0;
+  EXPECT_EQ(file.Read(text.data(), text.size(), got), dos::kOk);
+  text.resize(got);
+  return text;
+}
+
+TEST(DosFile, CreateWriteSeekReadTruncate) {
+  ScratchDir dir;
+  dir.Enter();
+  DosFile file;
+  ASSERT_EQ(file.Create("New.Dat"), dos::kOk);
+  EXPECT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.Name(), "New.Dat");
+  ASSERT_EQ(file.Write("hello world", 11), dos::kOk);
+  int64_t size = 0, position = 0;
+  EXPECT_EQ(file.Size(size), dos::kOk);
+  EXPECT_EQ(size, 11);
+  ASSERT_EQ(file.Seek(6), dos::kOk);
+  EXPECT_EQ(ReadAll(file), "world");
+  EXPECT_EQ(file.Position(position), dos::kOk);
+  EXPECT_EQ(position, 11);
+  ASSERT_EQ(file.Seek(5), dos::kOk);
+  ASSERT_EQ(file.Truncate(), dos::kOk);
+  EXPECT_EQ(file.Sync(), dos::kOk);
+  EXPECT_EQ(file.Seek(-1), dos::kInvalidFunction);
+  EXPECT_EQ(file.Close(), dos::kOk);
+  EXPECT_FALSE(file.IsOpen());
+  // The new file is created with the name as spelt.
+  EXPECT_EQ(ReadFileBytes(dir / "New.Dat"), "hello");
+}
+
+TEST(DosFile, OpenFindsNameIgnoringCaseAndCreateTruncatesIt) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "a.pas", "program a;");
+  DosFile file;
+  ASSERT_EQ(file.Open("A.PAS", OpenMode::ReadOnly), dos::kOk);
+  EXPECT_EQ(ReadAll(file), "program a;");
+  EXPECT_EQ(file.Write("x", 1), dos::kAccessDenied);
+  ASSERT_EQ(file.Close(), dos::kOk);
+  ASSERT_EQ(file.Open("A.PAS", OpenMode::WriteOnly), dos::kOk);
+  size_t got = 0;
+  char byte;
+  EXPECT_EQ(file.Read(&byte, 1, got), dos::kAccessDenied);
+  ASSERT_EQ(file.Close(), dos::kOk);
+  ASSERT_EQ(file.Create("A.PAS"), dos::kOk);
+  ASSERT_EQ(file.Write("new", 3), dos::kOk);
+  ASSERT_EQ(file.Close(), dos::kOk);
+  EXPECT_EQ(ReadFileBytes(dir / "a.pas"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(DosFile, ReadStopsShortOnlyAtEndOfFile) {
+  ScratchDir dir;
+  dir.Enter();
+  std::string content(100000, 'z');
+  WriteFileBytes(dir / "BIG", content);
+  DosFile file;
+  ASSERT_EQ(file.Open("big", OpenMode::ReadWrite), dos::kOk);
+  std::string buffer(70000, '\0');
+  size_t got = 0;
+  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), dos::kOk);
+  EXPECT_EQ(got, 70000u);
+  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), dos::kOk);
+  EXPECT_EQ(got, 30000u);
+  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), dos::kOk);
+  EXPECT_EQ(got, 0u);
+}
+
+TEST(DosFile, FailuresGiveDosErrors) {
+  ScratchDir dir;
+  dir.Enter();
+  std::filesystem::create_directory(dir / "sub");
+  WriteFileBytes(dir / "locked.txt", "keep");
+  ASSERT_EQ(host::SetAttributes("LOCKED.TXT", host::attr::kReadOnly), dos::kOk);
+  struct Case {
+    const char* path;
+    OpenMode mode;
+    host::DosError expected;
+  } opens[] = {
+      {"MISSING.TXT", OpenMode::ReadOnly, dos::kFileNotFound},
+      {"NODIR\\MISSING.TXT", OpenMode::ReadOnly, dos::kPathNotFound},
+      {"LOCKED.TXT\\X", OpenMode::ReadOnly, dos::kPathNotFound},
+      {"SUB", OpenMode::ReadOnly, dos::kAccessDenied},
+      {"LOCKED.TXT", OpenMode::WriteOnly, dos::kAccessDenied},
+      {"LOCKED.TXT", OpenMode::ReadWrite, dos::kAccessDenied},
+      {"C:\\LOCKED.TXT", OpenMode::ReadOnly, dos::kInvalidDrive},
+  };
+  for (const auto& c : opens) {
+    DosFile file;
+    EXPECT_EQ(file.Open(c.path, c.mode), c.expected) << c.path;
+    EXPECT_FALSE(file.IsOpen());
+  }
+  DosFile file;
+  EXPECT_EQ(file.Create("LOCKED.TXT"), dos::kAccessDenied);
+  EXPECT_EQ(file.Create("SUB"), dos::kAccessDenied);
+  EXPECT_EQ(file.Create("NODIR\\NEW.TXT"), dos::kPathNotFound);
+  EXPECT_EQ(ReadFileBytes(dir / "locked.txt"), "keep");
+
+  size_t got = 0;
+  char byte;
+  EXPECT_EQ(file.Read(&byte, 1, got), dos::kInvalidHandle);
+  EXPECT_EQ(file.Write(&byte, 1), dos::kInvalidHandle);
+  EXPECT_EQ(file.Close(), dos::kInvalidHandle);
+}
+
+TEST(DosFile, WriteToFullDeviceIsDiskWriteError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  DosFile file;
+  ASSERT_EQ(file.Open("/dev/full", OpenMode::WriteOnly), dos::kOk);
+  EXPECT_EQ(file.Write("x", 1), dos::kDiskWriteError);
+}
+
+TEST(DosFile, DateTimeSetOnOpenFileSurvivesLaterWritesAndClose) {
+  ScratchDir dir;
+  dir.Enter();
+  const uint32_t packed = host::PackDateTime({1994, 11, 5, 0, 13, 45, 22, 0});
+  DosFile file;
+  ASSERT_EQ(file.Create("STAMP.TXT"), dos::kOk);
+  ASSERT_EQ(file.Write("first", 5), dos::kOk);
+  ASSERT_EQ(file.SetDateTime(packed), dos::kOk);
+  ASSERT_EQ(file.Write("second", 6), dos::kOk);
+  uint32_t read = 0;
+  EXPECT_EQ(file.GetDateTime(read), dos::kOk);
+  EXPECT_EQ(read, packed);
+  ASSERT_EQ(file.Close(), dos::kOk);
+  ASSERT_EQ(host::GetFileDateTime("stamp.txt", read), dos::kOk);
+  EXPECT_EQ(read, packed);
+
+  // On a file open for reading the time applies at once.
+  const uint32_t other = host::PackDateTime({2001, 2, 28, 0, 23, 59, 58, 0});
+  ASSERT_EQ(file.Open("STAMP.TXT", OpenMode::ReadOnly), dos::kOk);
+  ASSERT_EQ(file.SetDateTime(other), dos::kOk);
+  ASSERT_EQ(host::GetFileDateTime("STAMP.TXT", read), dos::kOk);
+  EXPECT_EQ(read, other);
+  ASSERT_EQ(file.GetDateTime(read), dos::kOk);
+  EXPECT_EQ(read, other);
+}
+
+TEST(DosFile, MoveKeepsOneOwnerOfTheDescriptor) {
+  ScratchDir dir;
+  dir.Enter();
+  DosFile first;
+  ASSERT_EQ(first.Create("MOVE.TXT"), dos::kOk);
+  DosFile second = std::move(first);
+  EXPECT_FALSE(first.IsOpen());
+  ASSERT_TRUE(second.IsOpen());
+  EXPECT_EQ(second.Write("ok", 2), dos::kOk);
+  EXPECT_EQ(second.Close(), dos::kOk);
+  EXPECT_EQ(ReadFileBytes(dir / "MOVE.TXT"), "ok");
+}
+
+}  // namespace

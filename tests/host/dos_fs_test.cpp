@@ -1,0 +1,166 @@
+// File-system calls by name: erase, rename, attributes, dates, sizes,
+// directories and free space.
+#include "host/dos_fs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+
+#include "host/dos_file.h"
+#include "host/dos_time.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+namespace attr = host::attr;
+namespace dos = host::dos;
+namespace fs = std::filesystem;
+
+TEST(DosFs, EraseAndRenameThroughUpperCaseNames) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "a.pas", "A");
+  WriteFileBytes(dir / "b.pas", "B");
+  EXPECT_EQ(host::RenameFile("A.PAS", "B.PAS"), dos::kAccessDenied);  // target exists
+  EXPECT_EQ(ReadFileBytes(dir / "b.pas"), "B");
+  ASSERT_EQ(host::RenameFile("A.PAS", "C.PAS"), dos::kOk);
+  EXPECT_EQ(ReadFileBytes(dir / "C.PAS"), "A");
+  EXPECT_FALSE(fs::exists(dir / "a.pas"));
+  // Only the spelling changes when the target is the source itself.
+  ASSERT_EQ(host::RenameFile("B.PAS", "B.Pas"), dos::kOk);
+  EXPECT_TRUE(fs::exists(dir / "B.Pas"));
+  EXPECT_FALSE(fs::exists(dir / "b.pas"));
+
+  fs::create_directory(dir / "sub");
+  ASSERT_EQ(host::RenameFile("C.PAS", "SUB\\D.PAS"), dos::kOk);
+  EXPECT_EQ(ReadFileBytes(dir / "sub" / "D.PAS"), "A");
+
+  EXPECT_EQ(host::RenameFile("MISSING", "X"), dos::kFileNotFound);
+  EXPECT_EQ(host::RenameFile("B.PAS", "NODIR\\X"), dos::kPathNotFound);
+  EXPECT_EQ(host::RenameFile("C:\\B.PAS", "X"), dos::kInvalidDrive);
+
+  ASSERT_EQ(host::EraseFile("SUB\\d.PAS"), dos::kOk);
+  EXPECT_FALSE(fs::exists(dir / "sub" / "D.PAS"));
+  EXPECT_EQ(host::EraseFile("SUB\\D.PAS"), dos::kFileNotFound);
+  EXPECT_EQ(host::EraseFile("NODIR\\D.PAS"), dos::kPathNotFound);
+  EXPECT_EQ(host::EraseFile("SUB"), dos::kAccessDenied);
+}
+
+TEST(DosFs, ReadOnlyFileResistsEraseUntilArchiveAttributeIsSet) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "keep.txt", "data");
+  uint8_t attributes = 0;
+  ASSERT_EQ(host::GetAttributes("KEEP.TXT", attributes), dos::kOk);
+  EXPECT_EQ(attributes, attr::kArchive);
+  ASSERT_EQ(host::SetAttributes("KEEP.TXT", attr::kReadOnly | attr::kArchive), dos::kOk);
+  EXPECT_EQ(fs::status(dir / "keep.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+  ASSERT_EQ(host::GetAttributes("KEEP.TXT", attributes), dos::kOk);
+  EXPECT_EQ(attributes, attr::kReadOnly | attr::kArchive);
+  EXPECT_EQ(host::EraseFile("KEEP.TXT"), dos::kAccessDenied);
+  EXPECT_TRUE(fs::exists(dir / "keep.txt"));
+  ASSERT_EQ(host::SetAttributes("KEEP.TXT", attr::kArchive), dos::kOk);
+  ASSERT_EQ(host::GetAttributes("KEEP.TXT", attributes), dos::kOk);
+  EXPECT_EQ(attributes, attr::kArchive);
+  EXPECT_EQ(host::EraseFile("KEEP.TXT"), dos::kOk);
+}
+
+TEST(DosFs, AttributesFromTypeAndName) {
+  ScratchDir dir;
+  dir.Enter();
+  fs::create_directory(dir / "Docs");
+  WriteFileBytes(dir / ".hidden", "");
+  struct Case {
+    const char* path;
+    uint8_t expected;
+  } cases[] = {
+      {"DOCS", attr::kDirectory},
+      {"docs\\", attr::kDirectory},
+      {".HIDDEN", attr::kHidden | attr::kArchive},
+      {".", attr::kDirectory},
+      {"..", attr::kDirectory},
+  };
+  for (const auto& c : cases) {
+    uint8_t attributes = 0xFF;
+    EXPECT_EQ(host::GetAttributes(c.path, attributes), dos::kOk) << c.path;
+    EXPECT_EQ(attributes, c.expected) << c.path;
+  }
+  uint8_t attributes = 0;
+  EXPECT_EQ(host::GetAttributes("NONE", attributes), dos::kFileNotFound);
+  EXPECT_EQ(host::GetAttributes("NODIR\\NONE", attributes), dos::kPathNotFound);
+  EXPECT_EQ(host::SetAttributes("DOCS", attr::kDirectory), dos::kAccessDenied);
+  EXPECT_EQ(host::SetAttributes("NONE", attr::kArchive), dos::kFileNotFound);
+}
+
+TEST(DosFs, DateTimeRoundTripsAndEarlyTimesReadAs1980) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "when.txt", "");
+  for (uint32_t packed : {host::PackDateTime({1980, 1, 1, 0, 0, 0, 0, 0}), host::PackDateTime({1999, 12, 31, 0, 23, 59, 58, 0}),
+                          host::PackDateTime({2024, 7, 15, 0, 12, 30, 4, 0})}) {
+    ASSERT_EQ(host::SetFileDateTime("WHEN.TXT", packed), dos::kOk);
+    uint32_t read = 0;
+    ASSERT_EQ(host::GetFileDateTime("WHEN.TXT", read), dos::kOk);
+    EXPECT_EQ(read, packed);
+  }
+  struct utimbuf early {100000, 100000};  // January 1970
+  ASSERT_EQ(utime((dir / "when.txt").c_str(), &early), 0);
+  uint32_t read = 0;
+  ASSERT_EQ(host::GetFileDateTime("WHEN.TXT", read), dos::kOk);
+  EXPECT_EQ(read, 0x00210000u);
+  EXPECT_EQ(host::SetFileDateTime("NONE", read), dos::kFileNotFound);
+  EXPECT_EQ(host::GetFileDateTime("NONE", read), dos::kFileNotFound);
+}
+
+TEST(DosFs, FileSize) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "five", "12345");
+  fs::create_directory(dir / "d");
+  int64_t size = -1;
+  EXPECT_EQ(host::GetFileSize("FIVE", size), dos::kOk);
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(host::GetFileSize("D", size), dos::kAccessDenied);
+  EXPECT_EQ(host::GetFileSize("SIX", size), dos::kFileNotFound);
+}
+
+TEST(DosFs, Directories) {
+  ScratchDir dir;
+  dir.Enter();
+  ASSERT_EQ(host::MakeDirectory("$$FM$$"), dos::kOk);
+  EXPECT_TRUE(fs::is_directory(dir / "$$FM$$"));
+  EXPECT_EQ(host::MakeDirectory("$$fm$$"), dos::kAccessDenied);
+  EXPECT_EQ(host::MakeDirectory("NODIR\\SUB"), dos::kPathNotFound);
+  ASSERT_EQ(host::ChangeDirectory("$$fm$$"), dos::kOk);
+  EXPECT_EQ(fs::current_path(), fs::canonical(dir / "$$FM$$"));
+  std::string current = host::CurrentDirectory();
+  EXPECT_EQ(current.substr(current.size() - 7), "\\$$FM$$");
+  WriteFileBytes("inside", "x");
+  ASSERT_EQ(host::ChangeDirectory(".."), dos::kOk);
+  EXPECT_EQ(host::RemoveDirectory("$$FM$$"), dos::kAccessDenied);  // not empty
+  fs::remove(dir / "$$FM$$" / "inside");
+  EXPECT_EQ(host::RemoveDirectory("$$FM$$"), dos::kOk);
+  EXPECT_EQ(host::RemoveDirectory("$$FM$$"), dos::kPathNotFound);
+  EXPECT_EQ(host::ChangeDirectory("$$FM$$"), dos::kPathNotFound);
+  EXPECT_EQ(host::ChangeDirectory("C:\\"), dos::kInvalidDrive);
+  WriteFileBytes(dir / "plain", "");
+  EXPECT_EQ(host::ChangeDirectory("PLAIN"), dos::kPathNotFound);
+  EXPECT_EQ(host::SyncDirectory(""), dos::kOk);
+  EXPECT_EQ(host::SyncDirectory("NODIR"), dos::kPathNotFound);
+}
+
+TEST(DosFs, DiskFreeMeasuresNearestExistingDirectory) {
+  ScratchDir dir;
+  dir.Enter();
+  int64_t here = host::DiskFree("");
+  EXPECT_GT(here, 0);
+  EXPECT_GT(host::DiskFree("NOT\\YET\\MADE"), 0);
+  EXPECT_EQ(host::DiskFree("C:\\"), -1);
+}
+
+}  // namespace

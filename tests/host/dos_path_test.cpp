@@ -1,0 +1,129 @@
+// DOS path handling: drive letters, full paths, case-insensitive lookup of
+// existing components, 8.3 names and wildcard masks.
+#include "host/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/dos_fs.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+
+TEST(DosPath, DriveLetterNamesNoDrive) {
+  EXPECT_TRUE(host::HasDriveLetter("C:\\X"));
+  EXPECT_TRUE(host::HasDriveLetter("a:"));
+  EXPECT_FALSE(host::HasDriveLetter("1:"));
+  EXPECT_FALSE(host::HasDriveLetter("C"));
+  EXPECT_FALSE(host::HasDriveLetter("\\C:"));
+  std::string hostPath;
+  EXPECT_EQ(host::HostPath("C:\\AUTOEXEC.BAT", hostPath), host::dos::kInvalidDrive);
+  EXPECT_EQ(host::HostPath("d:FILE", hostPath), host::dos::kInvalidDrive);
+}
+
+TEST(DosPath, FullPathResolvesDotsAgainstCurrentDirectory) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir / "one" / "two");
+  dir.Enter();
+  std::filesystem::current_path(dir / "one" / "two");
+  std::string cwd = host::CurrentDirectory();
+  std::string one = cwd.substr(0, cwd.rfind('\\'));
+  ASSERT_EQ(cwd[0], '\\');
+  EXPECT_EQ(cwd.find('/'), std::string::npos);
+
+  struct Case {
+    std::string input, expected;
+  } cases[] = {
+      {"", cwd},
+      {".", cwd},
+      {"x.pas", cwd + "\\x.pas"},
+      {"..", one},
+      {"..\\Three\\.\\File.Txt", one + "\\Three\\File.Txt"},
+      {"../two/./a", cwd + "\\a"},
+      {"\\", "\\"},
+      {"\\..\\..\\x", "\\x"},
+      {"\\a\\\\b\\", "\\a\\b\\"},
+      {"C:\\dos\\x.com", "\\dos\\x.com"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::FullPath(c.input), c.expected) << c.input;
+}
+
+TEST(DosPath, ExistingComponentsAreFoundIgnoringCase) {
+  ScratchDir dir;
+  dir.Enter();
+  std::filesystem::create_directories(dir / "Src" / "lib");
+  WriteFileBytes(dir / "Src" / "lib" / "a.pas", "x");
+  std::string hostPath;
+  ASSERT_EQ(host::HostPath("SRC\\LIB\\A.PAS", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "Src/lib/a.pas");
+  // Missing parts are kept as spelt, so new files get the system's names.
+  ASSERT_EQ(host::HostPath("src/LIB/New.TXT", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "Src/lib/New.TXT");
+  ASSERT_EQ(host::HostPath("NOPE\\A.PAS", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "NOPE/A.PAS");
+  ASSERT_EQ(host::HostPath("src\\..\\SRC\\", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "Src/../Src/");
+  ASSERT_EQ(host::HostPath((dir.path() / "SRC").string(), hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, (dir / "Src").string());
+}
+
+TEST(DosPath, ExactMatchWinsOverOtherCase) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "read.me", "lower");
+  WriteFileBytes(dir / "READ.ME", "upper");
+  WriteFileBytes(dir / "Read.Me", "mixed");
+  std::string hostPath;
+  ASSERT_EQ(host::HostPath("Read.Me", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "Read.Me");
+  ASSERT_EQ(host::HostPath("READ.ME", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "READ.ME");
+  // No exact match: the choice is stable (smallest name), not directory order.
+  ASSERT_EQ(host::HostPath("rEAD.me", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "READ.ME");
+}
+
+TEST(DosPath, DosNames) {
+  struct Case {
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"A.PAS", true},       {"a.pas", true},      {"ABCDEFGH.XYZ", true}, {"$$FM$$", true},
+      {"NAME.)1(", true},    {"VESK9411.DDD", true}, {"X", true},          {"\x8E.TXT", true},
+      {"ABCDEFGHI", false},  {"A.ABCD", false},    {"x.y.pas", false},     {"longername.pas", false},
+      {".PROFILE", false},   {"A.", false},        {"", false},            {"A B.TXT", false},
+      {"A*.PAS", false},     {"A?.PAS", false},    {"A\\B", false},        {"A+B", false},
+      {".", false},          {"..", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::IsDosName(c.name), c.valid) << c.name;
+}
+
+TEST(DosPath, MaskMatching) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool matches;
+  } cases[] = {
+      {"A.PAS", "*.PAS", true},     {"a.pas", "*.PAS", true},    {"A.PAS", "*.*", true},
+      {"README", "*.*", true},      {"README", "*", true},       {"A.PAS", "*", false},
+      {"ABC", "A*", true},          {"ABC.X", "A*", false},      {"A.PAS", "?.PAS", true},
+      {"A.PAS", "??.PAS", true},    {"AB.PAS", "?.PAS", false},  {"A.PA", "A.PA?", true},
+      {"A.PAS", "A.P", false},      {"A.PAS", "A.PAS", true},    {"A.PAS", "B.PAS", false},
+      {"ABCD.PAS", "AB*D.PAS", true}, {"ABXY.PAS", "AB*D.PAS", true}, {"A.PAS", "*.", false},
+      {"A", "*.", true},            {".", "*.*", true},          {"..", "*.*", true},
+      {".", "*.PAS", false},        {"A.PAS", "", false},        {"LONGERNA.PAS", "LONGERNAME.PAS", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(host::MatchesDosMask(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
+}
+
+TEST(DosPath, DosFormOfHostPath) {
+  EXPECT_EQ(host::DosPathFromHost("/usr/bin/env"), "\\usr\\bin\\env");
+  EXPECT_EQ(host::DosPathFromHost("/"), "\\");
+}
+
+}  // namespace
