@@ -1,0 +1,49 @@
+// The LZHUF encoder's sliding window: a 4096-byte ring with a mirrored tail
+// and binary search trees over its positions that find the longest match.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/lzhuf_tree.h"
+
+namespace lzhuf {
+
+constexpr int kRingStart = N - F;  // first write index (4036)
+constexpr uint16_t kNil = N;       // "no node"
+
+class MatchTree {
+ public:
+  // Ring: spaces before kRingStart and zeros from there on, as a fresh
+  // encoder sees it; every tree empty. Done for every member, because
+  // leftovers past the input's end would change later match choices.
+  void Reset();
+
+  // Stores a byte at ring position `s`, keeping the mirrored tail in step.
+  void Put(int s, uint8_t byte) {
+    text_[s] = byte;
+    if (s < F - 1) text_[s + N] = byte;
+  }
+  uint8_t* Ring() { return text_.data(); }
+  uint8_t At(int position) const { return text_[position]; }
+
+  // Links position r into the tree of its first byte and records the
+  // longest (then nearest) earlier match in MatchLength/MatchPosition.
+  void InsertNode(int r);
+  // Unlinks position p; nothing happens when p is in no tree.
+  void DeleteNode(int p);
+
+  int MatchLength() const { return matchLength_; }
+  int MatchPosition() const { return matchPosition_; }
+
+ private:
+  // N + F - 1 bytes: positions N.. mirror 0..F-2 so that comparisons never wrap.
+  std::array<uint8_t, N + F - 1> text_{};
+  std::array<uint16_t, N + 1> lson_{};
+  std::array<uint16_t, N + 257> rson_{};  // N+1 .. N+256: the roots, one per first byte
+  std::array<uint16_t, N + 1> dad_{};
+  int matchLength_ = 0;
+  int matchPosition_ = 0;
+};
+
+}  // namespace lzhuf
