@@ -1,0 +1,80 @@
+// The fault seam: a chosen read, write, rename or create fails, and the
+// calls are counted.
+#include "host/fault_seam.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/dos_file.h"
+#include "host/dos_fs.h"
+#include "test_support.h"
+
+namespace {
+
+using host::DosFile;
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+namespace dos = host::dos;
+namespace fault = host::fault;
+
+class FaultSeam : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Enter();
+    fault::Reset();
+  }
+  void TearDown() override { fault::Reset(); }
+  ScratchDir dir_;
+};
+
+TEST_F(FaultSeam, NthWriteFailsOnceWithoutWriting) {
+  DosFile file;
+  ASSERT_EQ(file.Create("OUT.DAT"), dos::kOk);
+  fault::Arm(fault::Kind::Write, 2, dos::kDiskWriteError);
+  EXPECT_EQ(file.Write("one", 3), dos::kOk);
+  EXPECT_EQ(file.Write("two", 3), dos::kDiskWriteError);
+  EXPECT_EQ(file.Write("six", 3), dos::kOk);
+  EXPECT_EQ(fault::Count(fault::Kind::Write), 3);
+  ASSERT_EQ(file.Close(), dos::kOk);
+  EXPECT_EQ(ReadFileBytes(dir_ / "OUT.DAT"), "onesix");
+}
+
+TEST_F(FaultSeam, ReadRenameAndCreateFailWithTheChosenError) {
+  WriteFileBytes(dir_ / "IN.DAT", "data");
+  DosFile file;
+  ASSERT_EQ(file.Open("IN.DAT", host::OpenMode::ReadOnly), dos::kOk);
+  fault::Arm(fault::Kind::Read, 1, dos::kDiskReadError);
+  char buffer[8];
+  size_t got = 99;
+  EXPECT_EQ(file.Read(buffer, sizeof buffer, got), dos::kDiskReadError);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(file.Read(buffer, sizeof buffer, got), dos::kOk);
+  EXPECT_EQ(got, 4u);
+  file.Close();
+
+  fault::Arm(fault::Kind::Rename, 1, dos::kAccessDenied);
+  EXPECT_EQ(host::RenameFile("IN.DAT", "MOVED.DAT"), dos::kAccessDenied);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "IN.DAT"));
+  EXPECT_EQ(host::RenameFile("IN.DAT", "MOVED.DAT"), dos::kOk);
+
+  fault::Arm(fault::Kind::Create, 1, dos::kWriteProtected);
+  EXPECT_EQ(file.Create("MOVED.DAT"), dos::kWriteProtected);
+  EXPECT_EQ(ReadFileBytes(dir_ / "MOVED.DAT"), "data");  // not truncated
+  EXPECT_EQ(fault::Count(fault::Kind::Create), 1);
+}
+
+TEST_F(FaultSeam, CountsPerKindAndResets) {
+  fault::Arm(fault::Kind::Write, 0, dos::kDiskWriteError);
+  DosFile file;
+  ASSERT_EQ(file.Create("A"), dos::kOk);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(file.Write("x", 1), dos::kOk);
+  EXPECT_EQ(fault::Count(fault::Kind::Write), 5);
+  EXPECT_EQ(fault::Count(fault::Kind::Create), 1);  // counted since Reset
+  fault::Reset();
+  EXPECT_EQ(fault::Count(fault::Kind::Write), 0);
+  EXPECT_EQ(fault::Count(fault::Kind::Create), 0);
+}
+
+}  // namespace
