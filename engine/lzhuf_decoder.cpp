@@ -1,0 +1,151 @@
+// LZHUF decoding: bits most significant first, symbols through the adaptive
+// tree, positions through the fixed prefix code, matches copied in the ring.
+#include "engine/lzhuf_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace lzhuf;
+
+namespace {
+
+// Code lengths of the upper six position bits, by ranges of u.
+constexpr struct {
+  int lastU;
+  int length;
+} kPositionCodeLengths[] = {{0, 3}, {3, 4}, {11, 5}, {23, 6}, {47, 7}, {63, 8}};
+
+PositionTables BuildDecodeTables() {
+  PositionTables tables{};
+  // Canonical codes in u order: code of u covers 256 >> length prefixes.
+  int next = 0, u = 0;
+  for (const auto& range : kPositionCodeLengths) {
+    for (; u <= range.lastU; u++) {
+      const int span = 256 >> range.length;
+      for (int k = 0; k < span; k++, next++) {
+        tables.d_code[next] = static_cast<uint8_t>(u);
+        tables.d_len[next] = static_cast<uint8_t>(range.length);
+      }
+    }
+  }
+  return tables;
+}
+
+const PositionTables kDecodeTables = BuildDecodeTables();
+
+}  // namespace
+
+const PositionTables& DecodeTables() { return kDecodeTables; }
+
+void LzhufDecoder::StartInput(host::DosFile& source) {
+  source_ = &source;
+  inCount_ = inPos_ = 0;
+  inputEnded_ = false;
+  readStatus_ = 0;
+  bitBuf_ = 0;
+  bitCount_ = 0;
+}
+
+// Tops the bit buffer up to at least 25 bits; past the end of the file (a
+// corrupt stream asking for more) zero bits come in and the CRC check fails.
+void LzhufDecoder::FillBits() {
+  while (bitCount_ <= 24) {
+    if (inPos_ == inCount_) {
+      inPos_ = inCount_ = 0;
+      if (!inputEnded_) {
+        size_t got = 0;
+        const host::DosError error = source_->Read(input_, kInputSize, got);
+        if (error != 0 && readStatus_ == 0) readStatus_ = error;
+        inCount_ = error == 0 ? got : 0;
+        inputEnded_ = inCount_ == 0;
+      }
+      if (inCount_ == 0) {
+        bitCount_ += 8;  // zero byte
+        continue;
+      }
+    }
+    bitBuf_ |= static_cast<uint32_t>(input_[inPos_++]) << (24 - bitCount_);
+    bitCount_ += 8;
+  }
+}
+
+unsigned LzhufDecoder::GetBits(int count) {
+  if (bitCount_ < count) FillBits();
+  const unsigned bits = bitBuf_ >> (32 - count);
+  bitBuf_ <<= count;
+  bitCount_ -= count;
+  return bits;
+}
+
+int LzhufDecoder::DecodeChar() {
+  unsigned node = tree_.son[R];
+  while (node < static_cast<unsigned>(T)) {
+    if (bitCount_ == 0) FillBits();
+    node = tree_.son[node + (bitBuf_ >> 31)];
+    bitBuf_ <<= 1;
+    bitCount_--;
+  }
+  const int symbol = static_cast<int>(node) - T;
+  tree_.update(symbol);
+  return symbol;
+}
+
+int LzhufDecoder::DecodePosition() {
+  const unsigned b = GetBits(8);
+  const unsigned length = kDecodeTables.d_len[b];
+  const unsigned low = ((b << (length - 2)) | GetBits(static_cast<int>(length) - 2)) & 0x3F;
+  return static_cast<int>((static_cast<unsigned>(kDecodeTables.d_code[b]) << 6) | low);
+}
+
+uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out) {
+  std::memset(text_, ' ', N - F);
+  unsigned r = N - F;
+  tree_.StartHuff();
+  StartInput(source);
+  size_t fill = 0;
+  int64_t remaining = unpackedSize;
+  uint16_t status = 0;
+  while (remaining > 0) {
+    const int symbol = DecodeChar();
+    if (symbol < 256) {
+      output_[fill++] = static_cast<uint8_t>(symbol);
+      text_[r] = static_cast<uint8_t>(symbol);
+      r = (r + 1) & (N - 1);
+      remaining--;
+    } else {
+      const unsigned source = (r - static_cast<unsigned>(DecodePosition()) - 1) & (N - 1);
+      const int length = symbol - 255 + THRESHOLD;
+      for (int k = 0; k < length; k++) {
+        const uint8_t c = text_[(source + static_cast<unsigned>(k)) & (N - 1)];
+        output_[fill++] = c;
+        text_[r] = c;
+        r = (r + 1) & (N - 1);
+      }
+      remaining -= length;
+      status = readStatus_;
+      if (status != 0) return status;
+    }
+    if (fill > kFlushAbove) {
+      status = out.Flush(output_, fill);
+      fill = 0;
+      if (status == 0) status = readStatus_;
+      if (status != 0) return status;
+    }
+  }
+  if (fill > 0) status = out.Flush(output_, fill);
+  return status != 0 ? status : readStatus_;
+}
+
+uint16_t LzhufDecoder::Unstore(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out) {
+  uint32_t remaining = unpackedSize;
+  while (remaining > 0) {
+    const size_t want = std::min<size_t>(kInputSize, remaining);
+    size_t got = 0;
+    uint16_t status = source.Read(output_, want, got);
+    if (status == 0 && got < want) status = host::dos::kDiskReadError;
+    if (status == 0) status = out.Flush(output_, want);
+    if (status != 0) return status;
+    remaining -= static_cast<uint32_t>(want);
+  }
+  return 0;
+}

@@ -1,0 +1,129 @@
+// Extraction of a member to a file or the OutputSink: output creation (with
+// directories under optKeepPaths), the flush stage with CRC and progress,
+// and the clean-up rules for failed extractions.
+#include "engine/member_extract.h"
+
+#include <memory>
+#include <new>
+
+#include "engine/crc16.h"
+#include "engine/lzhuf_decoder.h"
+#include "engine/packet_engine.h"
+#include "host/dos_fs.h"
+#include "host/dos_path.h"
+#include "textutil/short_string.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Every flushed block: CRC, count, file or sink, then the progress hook.
+class ExtractOutput final : public DecodedOutput {
+ public:
+  ExtractOutput(host::DosFile* file, const OutputSinkFn& sink, const ProgressFn& progress, uint32_t total)
+      : file_(file), sink_(sink), progress_(progress), total_(total) {}
+
+  uint16_t Flush(const uint8_t* data, size_t length) override {
+    crc_ = Crc16Update(crc_, data, length);
+    written_ += static_cast<uint32_t>(length);
+    if (file_ != nullptr) {
+      if (const host::DosError error = file_->Write(data, length)) return error;
+    } else {
+      sink_(data, length);
+    }
+    if (progress_ && !progress_(written_, total_)) return status::kUserAbort;
+    return 0;
+  }
+  uint16_t Crc() const { return crc_; }
+
+ private:
+  host::DosFile* file_;
+  const OutputSinkFn& sink_;
+  const ProgressFn& progress_;
+  uint32_t total_;
+  uint16_t crc_ = 0;
+  uint32_t written_ = 0;
+};
+
+}  // namespace
+
+bool StaysInCurrentDirectory(const std::string& name) {
+  if (name.empty() || IsSeparator(name[0]) || host::HasDriveLetter(name) || name.find(':') != std::string::npos)
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = start;
+    while (end < name.size() && !IsSeparator(name[end])) end++;
+    if (name.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+host::DosError PacketEngine::CreateOutputFile(host::DosFile& file, const std::string& name) {
+  // Kept paths come from stored names: they must not lead out of the
+  // directory the extraction works in.
+  if (OptionsAreOn(optKeepPaths) && !StaysInCurrentDirectory(name)) return status::kCannotCreateOutput;
+  host::DosError error = file.Create(name);
+  if (error != host::dos::kPathNotFound || !OptionsAreOn(optKeepPaths)) return error;
+  std::string built;
+  for (size_t pos = 0; error == host::dos::kPathNotFound;) {
+    const size_t sep = name.find_first_of("\\/", pos);
+    if (sep == std::string::npos) break;
+    built += name.substr(pos, sep - pos);
+    pos = sep + 1;
+    const host::DosError made = host::MakeDirectory(built);
+    if (made != 0 && made != host::dos::kAccessDenied) return made;
+    built += '\\';
+    error = file.Create(name);
+  }
+  return error;
+}
+
+void PacketEngine::ExtractMember(const DirectoryEntry& entry, const std::string& outputName) {
+  ExtractRequest request;
+  request.dataPos = entry.dataPos;
+  request.methodDigit = entry.header.MethodDigit();
+  request.unpackedSize = entry.header.unpackedSize;
+  request.crc16 = entry.header.crc16;
+  request.time = entry.header.time;
+  request.date = entry.header.date;
+  ExtractFrom(PacketFile, request, outputName);
+}
+
+void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& request, const std::string& outputName) {
+  const std::string name = textutil::CutTo(outputName, textutil::kPathCapacity);
+  std::unique_ptr<LzhufDecoder> decoder(new (std::nothrow) LzhufDecoder);
+  if (!decoder) {
+    PacketStatus = host::dos::kOutOfMemory;
+    return;
+  }
+  PacketStatus = source.Seek(request.dataPos);
+  if (PacketStatus != 0) return;
+
+  const bool toFile = !OutputSink;
+  host::DosFile output;
+  if (toFile) {
+    const host::DosError error = CreateOutputFile(output, name);
+    if (error != 0) {
+      const bool keep = error == 3 || error == 15 || error == 101 || error == 152;
+      PacketStatus = keep ? error : status::kCannotCreateOutput;
+      return;
+    }
+  }
+
+  ExtractOutput sink(toFile ? &output : nullptr, OutputSink, ProgressHook, request.unpackedSize);
+  switch (request.methodDigit) {
+    case '0': PacketStatus = decoder->Unstore(source, request.unpackedSize, sink); break;
+    case '1': PacketStatus = decoder->Melt(source, request.unpackedSize, sink); break;
+    default: PacketStatus = status::kUnknownMethod; break;
+  }
+
+  if (toFile) {
+    output.SetDateTime(static_cast<uint32_t>(request.date) << 16 | request.time);
+    const host::DosError closed = output.Close();
+    if (PacketStatus == 0) PacketStatus = closed;
+    if (PacketStatus != 0) host::EraseFile(name);
+  }
+  if (PacketStatus == 0 && sink.Crc() != request.crc16) PacketStatus = status::kBadCrc;
+}

@@ -1,0 +1,139 @@
+// Opening, creating and closing the packet file, walking its member headers
+// and reading or appending its title record.
+#include <array>
+
+#include "engine/packet_engine.h"
+#include "textutil/paths.h"
+#include "textutil/short_string.h"
+
+using namespace packet;
+
+void PacketEngine::OpenPacket(const std::string& name) {
+  ClosePacket();
+  PacketName = textutil::CutTo(name, textutil::kPathCapacity);
+  NewPacket = false;
+  DisplayWidth = 80;
+  PacketStatus = PacketFile.Open(PacketName, host::OpenMode::ReadWrite);
+  if (PacketStatus != 0) return;
+
+  std::array<uint8_t, kHeaderSearchBytes> lead{};
+  size_t got = 0;
+  PacketStatus = PacketFile.Read(lead.data(), lead.size(), got);
+  if (PacketStatus != 0) return;
+  if (FindFirstHeader(lead.data(), got, FirstHeaderPos)) {
+    NextHeaderPos = FirstHeaderPos;
+  } else {
+    PacketStatus = status::kNotAPacket;
+  }
+}
+
+void PacketEngine::CreatePacket(const std::string& name) {
+  ClosePacket();
+  const std::string fileName = textutil::DefaultExtension(textutil::CutTo(name, textutil::kPathCapacity), "LZH");
+  host::DosFile probe;
+  if (probe.Open(fileName, host::OpenMode::ReadOnly) == 0) {
+    probe.Close();
+    PacketStatus = status::kPacketExists;
+    return;
+  }
+  PacketName = fileName;
+  PacketStatus = PacketFile.Create(PacketName);
+  FirstHeaderPos = NextHeaderPos = 0;
+  NewPacket = true;
+  DisplayWidth = 80;
+}
+
+void PacketEngine::ClosePacket() {
+  if (PacketFile.IsOpen()) PacketFile.Close();
+}
+
+bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
+  PacketStatus = PacketFile.Seek(NextHeaderPos);
+  if (PacketStatus != 0) return false;
+
+  MemberRecordBytes record{};
+  size_t got = 0;
+  PacketStatus = PacketFile.Read(record.data(), kFixedHeaderBytes, got);
+  if (PacketStatus != 0) return false;
+  if (got >= 1 && record[off::kHeaderSize] == kEndByte) return false;
+  // No end byte at all, misplaced dashes, a name the record cannot hold, or a
+  // size byte that disagrees with the name length: the walk cannot go on safely.
+  const size_t nameLength = record[off::kNameLength];
+  if (got == 0 || record[off::kMethod] != '-' || record[off::kMethod + 4] != '-') {
+    PacketStatus = status::kBadFormat;
+    return false;
+  }
+  if (got < kFixedHeaderBytes) {
+    PacketStatus = host::dos::kDiskReadError;
+    return false;
+  }
+  if (nameLength > decltype(header.fileName)::kCapacity || record[off::kHeaderSize] != kHeaderSizeBase + nameLength) {
+    PacketStatus = status::kBadFormat;
+    return false;
+  }
+
+  PacketStatus = PacketFile.Read(&record[off::kName], nameLength + 2, got);
+  if (PacketStatus == 0 && got < nameLength + 2) PacketStatus = host::dos::kDiskReadError;
+  if (PacketStatus != 0) return false;
+  // The CRC-16 stands right after the name on disk; the record keeps it apart.
+  record[off::kRecordCrc] = record[off::kName + nameLength];
+  record[off::kRecordCrc + 1] = record[off::kName + nameLength + 1];
+  record[off::kName + nameLength] = record[off::kName + nameLength + 1] = 0;
+  header = DecodeMemberRecord(record);
+
+  int64_t position = 0, fileSize = 0;
+  PacketStatus = PacketFile.Position(position);
+  if (PacketStatus == 0) PacketStatus = PacketFile.Size(fileSize);
+  if (PacketStatus != 0) return false;
+  // Data reaching past the end of the file (or of 32-bit positions) would
+  // send the walk outside the packet or around in a circle.
+  const int64_t dataEnd = position + static_cast<int64_t>(header.packedSize);
+  if (dataEnd > fileSize || dataEnd > UINT32_MAX) {
+    PacketStatus = status::kBadFormat;
+    return false;
+  }
+  dataPos = static_cast<uint32_t>(position);
+  NextHeaderPos = static_cast<uint32_t>(dataEnd);
+  if (HeaderChecksum(header) != header.headerChecksum) {
+    PacketStatus = status::kBadFormat;
+    return false;
+  }
+  return true;
+}
+
+void PacketEngine::ReadTitle(TitleRecord& title) {
+  title = DefaultTitle();
+  if (!PacketFile.IsOpen()) return;
+  int64_t size = 0;
+  host::DosError error = PacketFile.Size(size);
+  if (error == 0 && size == 0) return;
+  TitleRecordBytes bytes{};
+  if (error == 0 && size < static_cast<int64_t>(kTitleRecordSize)) error = host::dos::kDiskReadError;
+  if (error == 0) error = PacketFile.Seek(size - static_cast<int64_t>(kTitleRecordSize));
+  size_t got = 0;
+  if (error == 0) error = PacketFile.Read(bytes.data(), bytes.size(), got);
+  if (error == 0 && got < bytes.size()) error = host::dos::kDiskReadError;
+  if (error != 0) {
+    if (PacketStatus == 0) PacketStatus = error;
+    return;
+  }
+  const TitleRecord found = DecodeTitle(bytes);
+  if (!IsValidTitle(found)) {
+    PacketStatus = status::kNotAPacket;
+    return;
+  }
+  title = found;
+}
+
+void PacketEngine::AppendTitle(TitleRecord& title, int16_t count) {
+  if (!PacketFile.IsOpen()) return;
+  int64_t size = 0;
+  host::DosError error = PacketFile.Size(size);
+  if (error == 0 && size == 0) return;
+  title.signature.Assign(kTitleSignature);
+  title.memberCount = count;
+  const TitleRecordBytes bytes = EncodeTitle(title);
+  if (error == 0) error = PacketFile.Seek(size);
+  if (error == 0) error = PacketFile.Write(bytes.data(), bytes.size());
+  if (error != 0 && PacketStatus == 0) PacketStatus = error;
+}
