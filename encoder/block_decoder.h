@@ -1,0 +1,12 @@
+// Modes D and T: scan, check, and decode or test every block of the text.
+#pragma once
+#include "encoder/kd_run.h"
+#include "encoder/text_source.h"
+
+namespace kd {
+
+// The whole decode (D) or test (T) of `text`; in D mode the output is
+// created in the current directory.
+void DecodeFile(KdRun& run, TextSource& text);
+
+}  // namespace kd

@@ -1,0 +1,34 @@
+// Cleanup: a failed close ends the run with 1 at once and without a message.
+#include "encoder/cleanup.h"
+
+#include "host/dos_fs.h"
+
+namespace kd {
+
+std::optional<int> Cleanup(KdRun& run) {
+  if (run.source.IsOpen() && run.source.Close() != 0) return 1;
+  const Mode mode = run.options.mode;
+  if (mode == Mode::Test) return std::nullopt;
+  if (mode == Mode::Decode && run.output.IsOpen() && !run.eraseOutput && run.decodedDateTime) {
+    if (run.output.SetDateTime(*run.decodedDateTime) != 0) {
+      run.output.Close();
+      run.console.NewLine();
+      run.console.Line("ERROR SETTING DECODED FILE DATE ATTRIBUTE");
+      return 1;
+    }
+  }
+  // A damaged output is erased even when its close failed.
+  if (run.output.IsOpen() && run.output.Close() != 0 && !run.eraseOutput) return 1;
+  if (run.eraseOutput) {
+    run.console.NewLine();
+    if (host::EraseFile(run.outputName) != 0) {
+      run.console.Line("OUTPUT FILE (" + run.outputName + ") COULD NOT BE ERASED");
+    } else {
+      run.console.Line("OUTPUT FILE (" + run.outputName + ") ERASED");
+    }
+    return 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kd

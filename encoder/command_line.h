@@ -1,0 +1,28 @@
+// The program's arguments: mode, path, geometry and delimiter, and the usage text.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kd {
+
+enum class Mode { Encode, EncodeSplit, Decode, Test };
+
+struct Options {
+  Mode mode = Mode::Encode;
+  std::string path;  // as given
+  int cols = 72;
+  int rows = 85;
+  char delimiter = '*';
+};
+
+inline bool IsEncoding(Mode mode) { return mode == Mode::Encode || mode == Mode::EncodeSplit; }
+
+// The arguments after the program name; nothing when the usage is to be shown.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text, CR LF line ends.
+std::string_view UsageText();
+
+}  // namespace kd

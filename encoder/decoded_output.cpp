@@ -1,0 +1,86 @@
+// The decoded file's name, creation and date. The name comes from outside
+// data, so it may only ever name a file in the current directory.
+#include "encoder/decoded_output.h"
+
+#include "encoder/block_header.h"
+#include "encoder/error_report.h"
+#include "encoder/number_text.h"
+#include "encoder/prompts.h"
+#include "encoder/source_file.h"
+#include "host/dos_fs.h"
+#include "host/dos_time.h"
+
+namespace kd {
+namespace {
+
+constexpr int kFirstDosYear = 1980;
+
+bool IsExistingFile(const std::string& name) {
+  uint8_t attributes = 0;
+  return host::GetAttributes(name, attributes) == 0 && !(attributes & host::attr::kDirectory);
+}
+
+// Asks until the name is free or the answer is Y; returns the name to create.
+std::string ChooseOutputName(KdRun& run, std::string name) {
+  while (IsExistingFile(name)) {
+    run.console.NewLine();
+    run.console.Write(name + " already exists. Overwrite? [Y/N/R] ");
+    std::optional<char> answer = AskKey(run.console, run.keys, true);
+    if (!answer) ReportError(run, code::kEndOfInput, "");
+    if (*answer == 'N') {
+      run.console.NewLine();
+      run.console.Line("DECODING ABORTED");
+      throw StopRun{0};
+    }
+    if (*answer == 'R') {
+      run.console.Write("New output name? ");
+      std::optional<std::string> newName = ReadFileName(run.console, run.keys);
+      if (!newName) ReportError(run, code::kEndOfInput, "");
+      run.console.NewLine();
+      name = *newName;
+      continue;
+    }
+    if (UpperCase(name) == UpperCase(run.baseName + run.extension))
+      ReportError(run, code::kCannotOverwriteEncoded, "");
+    uint8_t attributes = 0;
+    if (host::DosError error = host::GetAttributes(name, attributes)) ReportError(run, error, OutputPath(name));
+    if (attributes & host::attr::kReadOnly) ReportError(run, code::kOutputReadOnly, OutputPath(name));
+    break;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string CleanOutputName(const std::string& nameField) { return TrimNameField(nameField); }
+
+bool IsSafeOutputName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char ch : name)
+    if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7F) return false;
+  return true;
+}
+
+void OpenOutput(KdRun& run, const ScanResult& scan) {
+  std::string name = CleanOutputName(scan.nameField);
+  if (!IsSafeOutputName(name)) ReportError(run, code::kUnsafeOutputName, name);
+  name = ChooseOutputName(run, name);
+  run.outputName = name;
+  run.outputPath = OutputPath(name);
+  if (host::DosError error = run.output.Create(name)) ReportError(run, error, run.outputPath);
+}
+
+std::optional<uint32_t> DecodeDate(const std::string& dateText) {
+  std::optional<uint32_t> day = ConvertNumber(dateText.substr(0, 2));
+  std::optional<uint32_t> month = ConvertNumber(dateText.substr(2, 2));
+  std::optional<uint32_t> year = ConvertNumber(dateText.substr(4, 2));
+  if (!day || !month || !year) return std::nullopt;
+  host::LocalDateTime when;
+  when.year = 1900 + static_cast<int>(*year);
+  if (when.year < kFirstDosYear) when.year += 100;
+  when.month = static_cast<int>(*month);
+  when.day = static_cast<int>(*day);
+  return host::PackDateTime(when);
+}
+
+}  // namespace kd

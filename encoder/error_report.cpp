@@ -1,0 +1,52 @@
+// Message table of the error reporter.
+#include "encoder/error_report.h"
+
+#include "encoder/block_header.h"
+
+namespace kd {
+
+std::string MessageText(int code, const std::string& detail) {
+  const std::string x = detail.empty() ? std::string() : detail.substr(0, 1);
+  switch (code) {
+    case 2: return "FILE NOT FOUND ---> " + detail;
+    case 4: return "TOO MANY FILES OPEN";
+    case 5: return "FILE ACCESS DENIED ---> " + detail;
+    case 15: return "INVALID DRIVE ---> " + x + ":";
+    case 100: return "DISK " + x + ": READ ERROR";
+    case 101: return "DISK " + x + ": WRITE ERROR";
+    case 150: return "DISK " + x + ": IS WRITE PROTECTED";
+    case 152: return "DRIVE " + x + ": NOT READY";
+    case code::kZeroByteFile: return "ZERO BYTE FILE (CONTAINS NO DATA) ---> " + detail;
+    case code::kTooLarge: return "FILE IS TOO LARGE TO ENCODE ---> " + detail;
+    case code::kBlocksTooSmall: return "XX-BLOCK SIZE IS TOO SMALL TO ENCODE ---> " + detail;
+    case code::kCannotOverwriteSource: return "CANNOT OVERWRITE FILE TO ENCODE";
+    case code::kNoMemory: return "NOT ENOUGH FREE MEMORY";
+    case code::kIdentifierNotFound: return "KD58 HEADER ID NOT FOUND";
+    case code::kInvalidSize: return "INVALID FILE SIZE ---> BLOCK " + detail;
+    case code::kNumberAboveTotal: return "BLOCK NUMBER GREATER THAN BLOCK TOTAL ---> BLOCK " + detail;
+    case code::kSizesDiffer: return "XX HEADER FILE SIZES DO NOT MATCH ---> BLOCK " + detail;
+    case code::kDatesDiffer: return "XX HEADER FILE DATES DO NOT MATCH ---> BLOCK " + detail;
+    case code::kGeometriesDiffer: return "XX HEADER COLUMN/ROW SIZES DO NOT MATCH ---> BLOCK " + detail;
+    case code::kNamesDiffer: return "XX HEADER FILE NAMES DO NOT MATCH ---> BLOCK " + detail;
+    case code::kCannotOverwriteEncoded: return "CANNOT OVERWRITE FILE TO DECODE";
+    case code::kOutputReadOnly: return "OUTPUT FILE IS READ-ONLY ---> " + detail;
+    case code::kBadDate: return "ERROR CONVERTING DATE-STRING TO DATE-RECORD FORMAT";
+    case code::kCrcFailure: return "CRC FAILURE ---> BLOCK " + detail;
+    case code::kInvalidBlockNumber: return "INVALID BLOCK NUMBER OR BLOCK TOTAL ---> BLOCK " + detail;
+    case code::kInvalidGeometry: return "INVALID COLUMN/ROW SIZES ---> BLOCK " + detail;
+    case code::kTotalDoesNotFitSize: return "BLOCK TOTAL DOES NOT MATCH FILE SIZE ---> BLOCK " + detail;
+    case code::kUnsafeOutputName: return "OUTPUT FILE NAME NOT ALLOWED ---> " + detail;
+    case code::kEndOfInput: return "NO ANSWER: END OF INPUT";
+    default: return "DOS ERROR = " + std::to_string(code);
+  }
+}
+
+void ReportError(KdRun& run, int code, const std::string& detail, int blankLines) {
+  for (int i = 0; i < blankLines; ++i) run.console.NewLine();
+  run.console.Line(MessageText(code, detail));
+  throw StopRun{1};
+}
+
+std::string BlockDetail(const KdRun& run, int number) { return BlockNumberText(number, run.hexMode); }
+
+}  // namespace kd

@@ -1,0 +1,43 @@
+// The state of one program run, shared by the encoder, the decoder, the
+// error reporter and the clean-up.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "encoder/command_line.h"
+#include "encoder/console.h"
+#include "encoder/key_source.h"
+#include "host/dos_file.h"
+
+namespace kd {
+
+struct KdRun {
+  explicit KdRun(Console& console, KeySource& keys) : console(console), keys(keys) {}
+
+  Console& console;
+  KeySource& keys;
+  Options options;
+
+  // The file named on the command line (the source, or the encoded text).
+  std::string sourcePath;  // full upper-case DOS path, for messages and names
+  std::string baseName;    // up to 8 characters
+  std::string extension;   // "" or "." and up to 3 characters
+  host::DosFile source;
+
+  // The file being written.
+  host::DosFile output;
+  std::string outputName;  // in the current directory
+  std::string outputPath;  // full upper-case DOS path, for messages
+
+  bool hexMode = false;  // block numbers in messages and progress are hexadecimal
+  bool eraseOutput = false;
+  std::optional<uint32_t> decodedDateTime;  // packed DOS date and time for the decoded file
+};
+
+// Thrown to end the run: the clean-up runs, then the program exits with `exitCode`.
+struct StopRun {
+  int exitCode;
+};
+
+}  // namespace kd

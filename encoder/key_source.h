@@ -1,0 +1,20 @@
+// Where the answers to the questions come from: one key at a time.
+#pragma once
+
+namespace kd {
+
+inline constexpr int kEndOfInput = -1;
+inline constexpr int kExtendedKey = 256;  // a function or cursor key: never an answer
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // A character 0..255, kExtendedKey, or kEndOfInput.
+  virtual int ReadKey() = 0;
+  // Drops keys typed before the question (a no-op for scripted input).
+  virtual void DiscardWaiting() {}
+  virtual void BeginPrompt() {}
+  virtual void EndPrompt() {}
+};
+
+}  // namespace kd

@@ -1,0 +1,53 @@
+// Opening the named file: a directory or a missing file is "not found", an
+// empty one is refused before anything else happens.
+#include "encoder/source_file.h"
+
+#include <algorithm>
+
+#include "encoder/error_report.h"
+#include "host/dos_fs.h"
+#include "host/dos_path.h"
+
+namespace kd {
+
+std::string UpperCase(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
+
+SourceName ExpandSourceName(const std::string& path) {
+  SourceName name;
+  std::string drive = host::HasDriveLetter(path) ? path.substr(0, 2) : std::string();
+  name.fullPath = UpperCase(drive + host::FullPath(path));
+  size_t slash = name.fullPath.find_last_of('\\');
+  std::string fileName = slash == std::string::npos ? name.fullPath : name.fullPath.substr(slash + 1);
+  // Host names longer than 8.3 keep their first 8 name and 3 extension characters.
+  size_t dot = fileName.find_last_of('.');
+  if (dot == std::string::npos) dot = fileName.size();
+  name.baseName = fileName.substr(0, std::min<size_t>(dot, 8));
+  name.extension = fileName.substr(dot, 4);
+  return name;
+}
+
+std::string OutputPath(const std::string& name) { return UpperCase(host::FullPath(name)); }
+
+void OpenSource(KdRun& run) {
+  SourceName name = ExpandSourceName(run.options.path);
+  run.sourcePath = name.fullPath;
+  run.baseName = name.baseName;
+  run.extension = name.extension;
+  // The file is opened under the name as given: the upper-case form may match another file.
+  uint8_t attributes = 0;
+  host::DosError error = host::GetAttributes(run.options.path, attributes);
+  if (error == 15) ReportError(run, 15, run.sourcePath);
+  if (error != 0 || (attributes & (host::attr::kDirectory | host::attr::kVolumeLabel)))
+    ReportError(run, code::kFileNotFound, run.sourcePath);
+  if ((error = run.source.Open(run.options.path, host::OpenMode::ReadOnly)) != 0)
+    ReportError(run, error, run.sourcePath);
+  int64_t size = 0;
+  if ((error = run.source.Size(size)) != 0) ReportError(run, error, run.sourcePath);
+  if (size == 0) ReportError(run, code::kZeroByteFile, run.sourcePath);
+}
+
+}  // namespace kd

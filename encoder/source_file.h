@@ -1,0 +1,28 @@
+// The file named on the command line: its full upper-case path, its name
+// parts, and opening it for reading.
+#pragma once
+#include <string>
+
+#include "encoder/kd_run.h"
+
+namespace kd {
+
+struct SourceName {
+  std::string fullPath;   // upper case; a drive letter given stays in front
+  std::string baseName;   // up to 8 characters
+  std::string extension;  // "" or "." and up to 3 characters
+};
+
+// Expands `path` against the current directory and splits it.
+SourceName ExpandSourceName(const std::string& path);
+
+// Upper-cases ASCII letters.
+std::string UpperCase(std::string text);
+
+// The full upper-case DOS path of a name in the current directory.
+std::string OutputPath(const std::string& name);
+
+// Checks that the file exists, opens it read-only and checks it is not empty.
+void OpenSource(KdRun& run);
+
+}  // namespace kd

@@ -1,0 +1,28 @@
+// Keys from standard input: raw and without echo while a question waits on
+// a terminal, byte by byte from a pipe; Ctrl-C ends the program at once.
+#pragma once
+#include "encoder/key_source.h"
+
+namespace kd {
+
+inline constexpr int kCtrlCExitCode = 255;
+
+// Ends the process with kCtrlCExitCode, the terminal restored, nothing cleaned up.
+[[noreturn]] void ExitOnCtrlC();
+// Routes SIGINT to ExitOnCtrlC and ignores SIGPIPE.
+void InstallSignalHandlers();
+
+class StdinKeySource : public KeySource {
+ public:
+  int ReadKey() override;
+  void DiscardWaiting() override;
+  void BeginPrompt() override;
+  void EndPrompt() override;
+
+ private:
+  int NextByte();
+  int FollowingByte();  // the byte after ESC, -2 when none follows soon
+  int pushedBack_ = -2;
+};
+
+}  // namespace kd

@@ -1,0 +1,17 @@
+// The reverse alphabet table, built once at compile time.
+#include "encoder/xx_alphabet.h"
+
+namespace kd {
+
+namespace {
+constexpr std::array<uint8_t, 256> BuildValues() {
+  std::array<uint8_t, 256> values{};
+  values.fill(kNotInAlphabet);
+  for (size_t i = 0; i < kAlphabet.size(); ++i) values[static_cast<uint8_t>(kAlphabet[i])] = static_cast<uint8_t>(i);
+  return values;
+}
+}  // namespace
+
+const std::array<uint8_t, 256> kAlphabetValue = BuildValues();
+
+}  // namespace kd
