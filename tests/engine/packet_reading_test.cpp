@@ -1,0 +1,228 @@
+// Opening and creating packets, the header walk, title records, and the
+// hostile packets the walk must refuse without reading outside the record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/packet_engine.h"
+#include "packet_builder.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace packet_builder;
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+
+struct Walk {
+  int members = 0;
+  uint16_t status = 0;
+};
+
+Walk WalkAll(PacketEngine& engine) {
+  Walk walk;
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  engine.NextHeaderPos = engine.FirstHeaderPos;
+  while (engine.ReadMemberHeader(header, dataPos)) walk.members++;
+  walk.status = engine.PacketStatus;
+  return walk;
+}
+
+TEST(MemberHeaderFormat, FieldsAtTheirOffsets) {
+  MemberHeader h = StoredHeader("0010.PAS", "program x;");
+  h.subject.Assign("Subject");
+  h.contentId = 0xCADBBE3D;
+  h.headerChecksum = HeaderChecksum(h);
+  const std::string disk = OnDisk(h);
+
+  EXPECT_EQ(h.headerSize, 195);
+  ASSERT_EQ(disk.size(), 197u);
+  EXPECT_EQ(disk.substr(2, 5), "-vk0-");
+  EXPECT_EQ(disk.substr(7, 4), std::string("\x0A\0\0\0", 4));  // packed size
+  EXPECT_EQ(disk.substr(21, 4), "\x3D\xBE\xDB\xCA");          // content identifier
+  EXPECT_EQ(disk[38], 7);                                     // subject length
+  EXPECT_EQ(disk.substr(39, 7), "Subject");
+  EXPECT_EQ(disk[186], 8);
+  EXPECT_EQ(disk.substr(187, 8), "0010.PAS");
+  EXPECT_EQ(static_cast<uint8_t>(disk[195]) | static_cast<uint8_t>(disk[196]) << 8, h.crc16);
+  unsigned sum = 0;
+  for (size_t i = 2; i < 197; i++) sum += static_cast<uint8_t>(disk[i]);
+  EXPECT_EQ(static_cast<uint8_t>(sum), static_cast<uint8_t>(disk[1]));
+
+  const MemberHeader back = DecodeMemberRecord(EncodeMemberRecord(h));
+  EXPECT_EQ(EncodeMemberRecord(back), EncodeMemberRecord(h));
+  EXPECT_EQ(back.fileName.Str(), "0010.PAS");
+}
+
+TEST(MemberHeaderFormat, ChecksumOfTinySizeCoversOnlyCrc) {
+  MemberHeader h;
+  h.headerSize = 2;
+  h.method = {'-', 'v', 'k', '1', '-'};
+  h.crc16 = 0x0102;
+  EXPECT_EQ(HeaderChecksum(h), 3);
+}
+
+TEST(OpenPacket, FindsHeaderAfterPrefixAndWalksToEndByte) {
+  ScratchDir dir;
+  const std::string prefix(300, 'x');
+  const std::string body = StoredPacket({{"A.PAS", "alpha"}, {"B.PAS", ""}, {"C.PAS", "gamma!"}});
+  WriteFileBytes(dir / "P.VSK", prefix + body + Title("SECOND", 7));
+  PacketEngine engine;
+  engine.OpenPacket((dir / "P.VSK").string());
+  ASSERT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(engine.FirstHeaderPos, 300u);
+  EXPECT_EQ(engine.DisplayWidth, 80);
+
+  MemberHeader h;
+  uint32_t dataPos = 0;
+  engine.NextHeaderPos = engine.FirstHeaderPos;
+  ASSERT_TRUE(engine.ReadMemberHeader(h, dataPos));
+  EXPECT_EQ(h.fileName.Str(), "A.PAS");
+  EXPECT_EQ(dataPos, 300u + 194);
+  EXPECT_EQ(engine.NextHeaderPos, 300u + 194 + 5);
+  EXPECT_EQ(WalkAll(engine).members, 3);
+  EXPECT_EQ(engine.PacketStatus, 0);
+
+  TitleRecord title;
+  engine.ReadTitle(title);
+  EXPECT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(title.title.Str(), "SECOND");
+  EXPECT_EQ(title.memberCount, 7);
+}
+
+TEST(OpenPacket, PrefixThatLooksLikeAHeaderBreaksTheWalk) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "P.VSK", "junk -vXY- more" + StoredPacket({{"A.PAS", "alpha"}}));
+  PacketEngine engine;
+  engine.OpenPacket((dir / "P.VSK").string());
+  ASSERT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(engine.FirstHeaderPos, 3u);
+  EXPECT_EQ(WalkAll(engine).status, status::kBadFormat);
+}
+
+TEST(OpenPacket, NotAPacket) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"EMPTY.VSK", ""},
+      {"SHORT.VSK", "-vk1"},
+      {"PLAIN.TXT", std::string(3000, 'a') + "-vk1-"},  // beyond the 2048 searched
+      {"ENDONLY.VSK", std::string(1, '\0') + Title("GONE", 0)},
+      {"ATSTART.VSK", "-vk1-" + std::string(100, 'z')},  // no room for the header's first two bytes
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(dir / c.name, c.bytes);
+    PacketEngine engine;
+    engine.OpenPacket((dir / c.name).string());
+    EXPECT_EQ(engine.PacketStatus, status::kNotAPacket) << c.name;
+    EXPECT_TRUE(engine.PacketFile.IsOpen()) << c.name;
+  }
+  PacketEngine engine;
+  engine.OpenPacket((dir / "MISSING.VSK").string());
+  EXPECT_EQ(engine.PacketStatus, 2);
+}
+
+TEST(ReadTitle, DefaultsAndInvalidRecords) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "EMPTY.VSK", "");
+  PacketEngine engine;
+  engine.OpenPacket((dir / "EMPTY.VSK").string());
+  engine.PacketStatus = 0;
+  TitleRecord title;
+  engine.ReadTitle(title);
+  EXPECT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(title.title.Str(), "UNTITLED");
+  EXPECT_EQ(title.memberCount, 0);
+  EXPECT_EQ(title.signature.Str(), packet::kTitleSignature);
+  engine.AppendTitle(title, 4);
+  engine.ClosePacket();
+  EXPECT_EQ(ReadFileBytes(dir / "EMPTY.VSK"), "");
+
+  // A packet that lost its title: its last 129 bytes are member data.
+  const std::string content(300, 'q');
+  WriteFileBytes(dir / "NOTITLE.VSK", Member(StoredHeader("A.TXT", content), content) + std::string(1, '\0'));
+  engine.OpenPacket((dir / "NOTITLE.VSK").string());
+  ASSERT_EQ(engine.PacketStatus, 0);
+  engine.ReadTitle(title);
+  EXPECT_EQ(engine.PacketStatus, status::kNotAPacket);
+  EXPECT_EQ(title.title.Str(), "UNTITLED");
+}
+
+TEST(AppendTitle, AppendsAndTheLastRecordCounts) {
+  ScratchDir dir;
+  const std::string original = StoredPacket({{"A.PAS", "alpha"}});
+  WriteFileBytes(dir / "P.VSK", original);
+  PacketEngine engine;
+  engine.OpenPacket((dir / "P.VSK").string());
+  TitleRecord title;
+  title.signature.Assign("stale");
+  title.title.Assign("New title");
+  engine.AppendTitle(title, 12);
+  EXPECT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(title.signature.Str(), packet::kTitleSignature);
+  engine.ClosePacket();
+  const std::string bytes = ReadFileBytes(dir / "P.VSK");
+  ASSERT_EQ(bytes.size(), original.size() + 129);
+  EXPECT_EQ(bytes.substr(0, original.size()), original);
+
+  engine.OpenPacket((dir / "P.VSK").string());
+  TitleRecord read;
+  engine.ReadTitle(read);
+  EXPECT_EQ(read.title.Str(), "New title");
+  EXPECT_EQ(read.memberCount, 12);
+}
+
+TEST(CreatePacket, AddsExtensionAndRefusesExistingFile) {
+  ScratchDir dir;
+  dir.Enter();
+  PacketEngine engine;
+  engine.CreatePacket("NEWS");
+  EXPECT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(engine.PacketName, "NEWS.LZH");
+  EXPECT_TRUE(engine.NewPacket);
+  EXPECT_EQ(engine.DisplayWidth, 80);
+  engine.ClosePacket();
+  EXPECT_TRUE(std::filesystem::exists(dir / "NEWS.LZH"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "NEWS.LZH"), 0u);
+
+  WriteFileBytes(dir / "OLD.VSK", "keep me");
+  engine.CreatePacket("OLD.VSK");
+  EXPECT_EQ(engine.PacketStatus, status::kPacketExists);
+  EXPECT_EQ(ReadFileBytes(dir / "OLD.VSK"), "keep me");
+
+  engine.CreatePacket("DOT.");
+  EXPECT_EQ(engine.PacketName, "DOT.");
+}
+
+// Each hostile fixture is named after what it attacks.
+TEST(HostilePackets, WalkEndsWithAnError) {
+  struct Case {
+    const char* file;
+    int membersRead;
+    uint16_t status;
+  } cases[] = {
+      {"name_length_over_79.vsk", 0, status::kBadFormat},
+      {"size_byte_below_22.vsk", 0, status::kBadFormat},
+      {"size_byte_disagrees_with_name.vsk", 0, status::kBadFormat},
+      {"packed_size_past_end.vsk", 0, status::kBadFormat},
+      {"packed_size_wraps_position.vsk", 0, status::kBadFormat},
+      {"bad_checksum.vsk", 0, status::kBadFormat},
+      {"missing_end_byte.vsk", 1, status::kBadFormat},
+      {"truncated_header.vsk", 0, 100},
+  };
+  for (const Case& c : cases) {
+    PacketEngine engine;
+    engine.OpenPacket(std::string(FIXTURES_DIR) + "/hostile/" + c.file);
+    ASSERT_EQ(engine.PacketStatus, 0) << c.file;
+    const Walk walk = WalkAll(engine);
+    EXPECT_EQ(walk.members, c.membersRead) << c.file;
+    EXPECT_EQ(walk.status, c.status) << c.file;
+  }
+}
+
+}  // namespace
