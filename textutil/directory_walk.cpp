@@ -53,6 +53,8 @@ bool IsReadable(const std::string& hostPath) {
 }  // namespace
 
 void CollectDirectories(std::string_view root, SortedList<std::string>& list, std::string_view skipName) {
+  // A drive letter names no directory here; expanding it would walk the root.
+  if (host::HasDriveLetter(std::string(root))) return;
   std::string dosRoot = AddBackslash(host::FullPath(std::string(root)));
   std::string hostRoot;
   struct stat status;
