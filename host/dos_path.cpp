@@ -88,7 +88,10 @@ DosError HostPath(const std::string& dosPath, std::string& hostPath) {
   bool absolute = !dosPath.empty() && IsSeparator(dosPath[0]);
   std::string resolved = absolute ? "/" : "";
   bool resolving = true;  // once a component is missing, the rest cannot exist
-  for (const std::string& part : SplitComponents(dosPath)) {
+  for (std::string part : SplitComponents(dosPath)) {
+    // DOS ignores trailing dots: "README." names README.
+    if (part != "." && part != ".." && part.find_first_not_of('.') != std::string::npos)
+      part.erase(part.find_last_not_of('.') + 1);
     std::string name = part;
     if (resolving && part != "." && part != "..") {
       std::string found = ResolveComponent(resolved, part);

@@ -25,7 +25,7 @@ struct sigaction previousActions[3];
 // raises it again, so the default action (or the program's own) still runs.
 void RestoreOnSignal(int signal) {
   if (rawActive) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
     rawActive = 0;
   }
   for (int i = 0; i < 3; ++i)
@@ -50,7 +50,8 @@ void InstallHandlers() {
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 // Signal keys stay on so Ctrl-C still interrupts; Enter arrives as CR, as
-// a DOS keyboard gives it; output processing is left alone.
+// a DOS keyboard gives it; output processing is left alone. Keys typed
+// ahead are kept, as the DOS keyboard buffer keeps them.
 void EnterRawInput() {
   if (rawActive || !InputIsTerminal()) return;
   if (tcgetattr(STDIN_FILENO, &savedMode) != 0) return;
@@ -60,12 +61,12 @@ void EnterRawInput() {
   raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) rawActive = 1;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) rawActive = 1;
 }
 
 void RestoreInputMode() {
   if (!rawActive) return;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedMode);
   rawActive = 0;
 }
 

@@ -65,6 +65,8 @@ TEST(DosPath, ExistingComponentsAreFoundIgnoringCase) {
   EXPECT_EQ(hostPath, "Src/lib/New.TXT");
   ASSERT_EQ(host::HostPath("NOPE\\A.PAS", hostPath), host::dos::kOk);
   EXPECT_EQ(hostPath, "NOPE/A.PAS");
+  ASSERT_EQ(host::HostPath("src.\\LIB\\README.", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "Src/lib/README");
   ASSERT_EQ(host::HostPath("src\\..\\SRC\\", hostPath), host::dos::kOk);
   EXPECT_EQ(hostPath, "Src/../Src/");
   ASSERT_EQ(host::HostPath((dir.path() / "SRC").string(), hostPath), host::dos::kOk);
