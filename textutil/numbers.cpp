@@ -2,12 +2,14 @@
 // formatting, and strict text-to-number parsing.
 #include "textutil/numbers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "textutil/short_string.h"
 #include "textutil/strings.h"
 
 namespace textutil {
@@ -17,7 +19,7 @@ namespace {
 // that -5 in four places reads "-005", not "00-5".
 std::string AlignNumber(std::string digits, int width, bool zeros) {
   if (!zeros) return digits;
-  size_t target = width > 0 ? static_cast<size_t>(width) : 0;
+  size_t target = width > 0 ? std::min(static_cast<size_t>(width), kShortStringCapacity) : 0;
   if (digits.size() >= target) return digits;
   size_t signLength = !digits.empty() && digits[0] == '-' ? 1 : 0;
   digits.insert(signLength, target - digits.size(), '0');

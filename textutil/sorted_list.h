@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace textutil {
 
@@ -40,6 +41,35 @@ class SortedList {
 
   explicit SortedList(CompareKind kind = CompareKind::String, Compare compare = {})
       : kind_(kind), compare_(std::move(compare)) {}
+
+  // A copy has no current item, since the source's position cannot carry over.
+  SortedList(const SortedList& other) : kind_(other.kind_), compare_(other.compare_), items_(other.items_) {}
+  SortedList& operator=(const SortedList& other) {
+    if (this != &other) {
+      kind_ = other.kind_;
+      compare_ = other.compare_;
+      items_ = other.items_;
+      hasCurrent_ = false;
+    }
+    return *this;
+  }
+  // Moving keeps the position (list nodes move with the list); the source is left empty.
+  SortedList(SortedList&& other) noexcept
+      : kind_(other.kind_), compare_(std::move(other.compare_)), items_(std::move(other.items_)),
+        current_(other.current_), hasCurrent_(other.hasCurrent_) {
+    other.Clear();
+  }
+  SortedList& operator=(SortedList&& other) noexcept {
+    if (this != &other) {
+      kind_ = other.kind_;
+      compare_ = std::move(other.compare_);
+      items_ = std::move(other.items_);
+      current_ = other.current_;
+      hasCurrent_ = other.hasCurrent_;
+      other.Clear();
+    }
+    return *this;
+  }
 
   // The inserted item becomes the current one. Without a current item,
   // AfterCurrent appends and BeforeCurrent prepends. Returns false, leaving

@@ -82,5 +82,22 @@ TEST(SortedList, StringsCompareByteWiseAsUnsigned) {
   EXPECT_FALSE(list.HasCurrent());
 }
 
+TEST(SortedList, CopiesAreIndependentAndMovesKeepThePosition) {
+  SortedList<int> original(CompareKind::SignedLong);
+  for (int v : {1, 2, 3}) original.Insert(v, InsertMode::End);
+  original.First();
+  SortedList<int> copy = original;
+  EXPECT_FALSE(copy.HasCurrent());
+  copy.Insert(9, InsertMode::AfterCurrent);
+  EXPECT_EQ(Items(copy), (std::vector<int>{1, 2, 3, 9}));
+  EXPECT_EQ(Items(original), (std::vector<int>{1, 2, 3}));
+
+  SortedList<int> moved = std::move(original);
+  moved.Insert(5, InsertMode::AfterCurrent);
+  EXPECT_EQ(Items(moved), (std::vector<int>{1, 5, 2, 3}));
+  EXPECT_FALSE(original.HasCurrent());  // the source is left empty
+  EXPECT_TRUE(original.Empty());
+}
+
 }  // namespace
 }  // namespace textutil
