@@ -1,0 +1,223 @@
+// The block text form: CRC, alphabet, number fields, header and end lines,
+// split names, and reading a header back.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "encoder/block_codec.h"
+#include "encoder/block_crc.h"
+#include "encoder/block_header.h"
+#include "encoder/number_text.h"
+#include "encoder/xx_alphabet.h"
+
+namespace kd {
+namespace {
+
+uint16_t Crc(const std::string& s) { return BlockCrc(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+
+// Bit by bit, straight from the definition: each byte enters at the low end.
+uint16_t ReferenceCrc(const std::string& s) {
+  uint32_t r = 0;
+  for (unsigned char b : s) {
+    for (int bit = 7; bit >= 0; --bit) {
+      bool out = r & 0x8000;
+      r = ((r << 1) | ((b >> bit) & 1)) & 0xFFFF;
+      if (out) r ^= 0x1021;
+    }
+  }
+  return static_cast<uint16_t>(r);
+}
+
+TEST(BlockCrc, CheckValues) {
+  EXPECT_EQ(Crc("abc"), 7908);
+  EXPECT_EQ(Crc("123456789"), 48879);
+  EXPECT_EQ(Crc(std::string(4536, '\0')), 0);
+  EXPECT_EQ(Crc(std::string("abc\0\0", 5)), 0x9DD6);  // XMODEM of "abc"
+}
+
+TEST(BlockCrc, MatchesBitwiseDefinitionForEveryLength) {
+  std::mt19937 random(7);
+  for (size_t length = 0; length < 80; ++length) {
+    std::string data(length, '\0');
+    for (char& ch : data) ch = static_cast<char>(random());
+    EXPECT_EQ(Crc(data), ReferenceCrc(data)) << "length " << length;
+  }
+}
+
+TEST(Alphabet, ValuesAndGroups) {
+  EXPECT_EQ(kAlphabetValue['+'], 0);
+  EXPECT_EQ(kAlphabetValue['9'], 11);
+  EXPECT_EQ(kAlphabetValue['Z'], 37);
+  EXPECT_EQ(kAlphabetValue['z'], 63);
+  EXPECT_FALSE(InAlphabet('>'));
+  EXPECT_FALSE(InAlphabet('\r'));
+  const uint8_t bytes[3] = {'a', 'b', 'c'};
+  char text[4];
+  EncodeGroup(bytes, text);
+  EXPECT_EQ(std::string(text, 4), "MK7X");
+  uint8_t back[3];
+  DecodeGroup(reinterpret_cast<const uint8_t*>("MK7X"), back);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 3), "abc");
+}
+
+TEST(BlockFields, ThreeCharFieldsEndLinesAndSplitNames) {
+  struct Case {
+    int number;
+    bool hex;
+    const char* field;
+    const char* endLine;
+    const char* extension;
+  } cases[] = {
+      {1, false, "--1", "***** END OF BLOCK 1 *****", ".X01"},
+      {2, false, "--2", "***** END OF BLOCK 2 *****", ".X02"},
+      {9, false, "--9", "***** END OF BLOCK 9 *****", ".X09"},
+      {12, false, "-12", "***** END OF BLOCK 12 *****", ".X12"},
+      {99, false, "-99", "***** END OF BLOCK 99 *****", ".X99"},
+      {1, true, "--1", "***** END OF BLOCK 1h *****", ".X01"},
+      {10, true, "--A", "***** END OF BLOCK Ah *****", ".X0A"},
+      {26, true, "-1A", "***** END OF BLOCK 1Ah *****", ".X1A"},
+      {31, true, "-1F", "***** END OF BLOCK 1Fh *****", ".X1F"},
+      {221, true, "-DD", "***** END OF BLOCK DDh *****", ".XDD"},
+      {255, true, "-FF", "***** END OF BLOCK FFh *****", ".XFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(ThreeCharField(c.number, c.hex), c.field);
+    EXPECT_EQ(EndLine('*', c.number, c.hex), c.endLine);
+    EXPECT_EQ(SplitExtension(c.number, c.hex), c.extension);
+  }
+  EXPECT_EQ(EndLine(':', 1, false), "::::: END OF BLOCK 1 :::::");
+  EXPECT_EQ(BlockNumberText(10, true), "0A");
+  EXPECT_EQ(BlockNumberText(10, false), "10");
+}
+
+HeaderFields Fields(std::string base, std::string ext, int64_t size, int day, int month, int year, int total) {
+  HeaderFields f;
+  f.baseName = std::move(base);
+  f.extension = std::move(ext);
+  f.size = size;
+  f.day = day;
+  f.month = month;
+  f.year = year;
+  f.blockTotal = total;
+  f.hex = total > kHexModeBlocks || size > kHexModeSize;
+  return f;
+}
+
+TEST(BlockHeader, BuildsTheFixedWidthLine) {
+  std::string abc = BuildHeader(Fields("ABC", ".TXT", 3, 28, 1, 1994, 1));
+  SetHeaderBlock(abc, 7908, 1, false);
+  EXPECT_EQ(abc, "*KD5817-000003-280194--72--85-07908---------ABC.TXT--1-OF--1");
+
+  std::string x = BuildHeader(Fields("X", "", 5000, 5, 11, 1999, 2));
+  EXPECT_EQ(x.substr(0, 30), "*KD5817-005000-051199--72--85-");
+  EXPECT_EQ(x.substr(35), "-----------X.-----1-OF--2");
+
+  std::string data = BuildHeader(Fields("DATA", ".BIN", 1000000, 5, 11, 2001, 221));
+  SetHeaderBlock(data, 12345, 10, true);
+  EXPECT_EQ(data, "*KD5817-0F4240-051101--72--85-12345-H------DATA.BIN--A-OF-DD");
+
+  HeaderFields wide = Fields("LONGNAME", ".ZIP", 1, 1, 2, 2003, 1);
+  wide.cols = 100;
+  wide.rows = 600;
+  wide.delimiter = ':';
+  EXPECT_EQ(BuildHeader(wide), ":KD5817-000001-010203-100-600-00000----LONGNAME.ZIP--1-OF--1");
+  // Past 2099 the year still takes two columns.
+  EXPECT_EQ(BuildHeader(Fields("A", "", 1, 1, 1, 2105, 1)).size(), kHeaderLength);
+}
+
+TEST(BlockHeader, ReadsBackWhatWasBuilt) {
+  std::string line = BuildHeader(Fields("DATA", ".BIN", 1000000, 5, 11, 2001, 221));
+  SetHeaderBlock(line, 65535, 31, true);
+  ParsedHeader h = ParseHeader(line);
+  EXPECT_TRUE(h.hex);
+  EXPECT_EQ(h.size, 1000000u);
+  EXPECT_EQ(h.cols, 72u);
+  EXPECT_EQ(h.rows, 85u);
+  EXPECT_EQ(h.crc, 65535u);
+  EXPECT_EQ(h.blockNumber, 31u);
+  EXPECT_EQ(h.blockTotal, 221u);
+  EXPECT_EQ(h.dateText, "051101");
+  EXPECT_EQ(TrimNameField(h.nameField), "DATA.BIN");
+
+  ParsedHeader bad = ParseHeader("*KD5817-00X003-280194--72--85-07908---------ABC.TXT--1-OF--1");
+  EXPECT_FALSE(bad.size);
+}
+
+TEST(BlockHeader, NameFieldTrimming) {
+  EXPECT_EQ(TrimNameField("-----ABC.TXT"), "ABC.TXT");
+  EXPECT_EQ(TrimNameField("------AB.C--"), "AB.C");
+  EXPECT_EQ(TrimNameField("-------X.---"), "X.");
+  EXPECT_EQ(TrimNameField("---A-B.C-D--"), "A-B.C-D");
+  EXPECT_EQ(TrimNameField("------------"), "");
+}
+
+TEST(NumberText, Conversion) {
+  struct Case {
+    const char* text;
+    std::optional<uint32_t> value;
+  } cases[] = {
+      {"72", 72u},      {"-72", 72u},     {"7-2", 72u},       {"--85", 85u},  {" 12", 12u},
+      {"+5", 5u},       {"$FF", 255u},    {"$ff", 255u},      {"000003", 3u}, {"4294967295", 4294967295u},
+      {"4294967296", std::nullopt},       {"ABC", std::nullopt},              {"", std::nullopt},
+      {"---", std::nullopt},              {"12 ", std::nullopt},              {"$", std::nullopt},
+      {"1.5", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertNumber(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(ConvertField("0F4240", true), 1000000u);
+  EXPECT_EQ(ConvertField("-DD", true), 221u);
+  EXPECT_EQ(ConvertField("-DD", false), std::nullopt);
+}
+
+std::string Text(const std::string& bytes, int cols, const std::string& header, const std::string& endLine) {
+  std::string padded = bytes + std::string(RoundUpToGroup(bytes.size()) - bytes.size(), '\0');
+  std::string out(BlockTextCapacity(padded.size(), cols), '\0');
+  size_t n = WriteBlockText(reinterpret_cast<const uint8_t*>(padded.data()), padded.size(), cols, header, endLine,
+                            out.data());
+  return out.substr(0, n);
+}
+
+TEST(BlockText, ThreeByteFileIsExactlyTheSixLines) {
+  std::string header = BuildHeader(Fields("ABC", ".TXT", 3, 28, 1, 1994, 1));
+  SetHeaderBlock(header, Crc("abc"), 1, false);
+  std::string text = Text("abc", 72, header, EndLine('*', 1, false));
+  EXPECT_EQ(text,
+            "\r\n\r\n*KD5817-000003-280194--72--85-07908---------ABC.TXT--1-OF--1\r\nMK7X\r\n"
+            "***** END OF BLOCK 1 *****\r\n\r\n");
+  EXPECT_EQ(text.size(), 102u);
+}
+
+TEST(BlockText, FullAndPartialLines) {
+  std::string header(kHeaderLength, 'H');
+  std::string full = Text(std::string(4536, 'x'), 72, header, "END");
+  // 84 lines of exactly 72 characters between the header and the end line.
+  std::string data = full.substr(66, full.size() - 66 - 7);
+  EXPECT_EQ(data.size(), 84u * 74u);
+  for (size_t line = 0; line < 84; ++line) EXPECT_EQ(data.substr(line * 74 + 72, 2), "\r\n");
+  // One byte: one group whose padding shows as "++".
+  std::string one = Text("\x41", 72, header, "END");
+  EXPECT_EQ(one.substr(66, 6), "EE++\r\n");
+}
+
+std::string Decode(const std::string& text, size_t count) {
+  std::string out(RoundUpToGroup(count), '\0');
+  DecodeBlockData(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, count,
+                  reinterpret_cast<uint8_t*>(out.data()));
+  return out.substr(0, count);
+}
+
+TEST(BlockText, DecodingSkipsTextBetweenGroupsOnly) {
+  EXPECT_EQ(Decode("MK7X", 3), "abc");
+  EXPECT_EQ(Decode("\r\n> MK7X\r\n", 3), "abc");
+  EXPECT_EQ(Decode("> MK7X\r\n> > MK7X", 6), "abcabc");
+  // Inside a group a stray character counts as 0 and shifts nothing.
+  EXPECT_EQ(Decode("M>7X", 3), Decode("M+7X", 3));
+  EXPECT_NE(Decode("M>7X", 3), "abc");
+  // Text that runs out decodes as zeros.
+  EXPECT_EQ(Decode("MK", 3), Decode("MK++", 3));
+  EXPECT_EQ(Decode("", 3), std::string(3, '\0'));
+}
+
+}  // namespace
+}  // namespace kd
