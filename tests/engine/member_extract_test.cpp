@@ -1,0 +1,232 @@
+// Member extraction: the stream vectors, output files with their time
+// stamps, the sink, directories under optKeepPaths and every failure row.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/packet_engine.h"
+#include "host/dos_fs.h"
+#include "host/fault_seam.h"
+#include "packet_builder.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace packet_builder;
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+namespace fs = std::filesystem;
+
+const std::string kTwentyA("\xF6\xCE\x00\x00", 4);
+const std::string kHello("\xFA\x7C\x7F\x18\x7F\xB9\x50\x28", 8);
+
+class ExtractTest : public ::testing::Test {
+ protected:
+  ExtractTest() { dir_.Enter(); }
+  ~ExtractTest() override {
+    host::fault::Reset();
+    FreeDirectory(members_);
+  }
+
+  // Opens a packet of the given members and loads its directory.
+  void Open(const std::string& members) {
+    WriteFileBytes(dir_ / "P.VSK", members + std::string(1, '\0') + Title("X", 1));
+    engine_.OpenPacket((dir_ / "P.VSK").string());
+    ASSERT_EQ(engine_.PacketStatus, 0);
+    engine_.InitDirectory(members_);
+    engine_.LoadDirectory(members_, nullptr);
+    ASSERT_EQ(engine_.PacketStatus, 0);
+  }
+  void OpenOne(const MemberHeader& header, const std::string& data) { Open(Member(header, data)); }
+  std::string SinkAll(const DirectoryEntry& entry) {
+    std::string out;
+    engine_.SetOutputSink([&](const uint8_t* data, size_t n) { out.append(reinterpret_cast<const char*>(data), n); });
+    engine_.ExtractMember(entry, "UNUSED.TXT");
+    engine_.SetOutputSink(nullptr);
+    return out;
+  }
+
+  ScratchDir dir_;
+  PacketEngine engine_;
+  MemberDirectory members_;
+};
+
+TEST_F(ExtractTest, StreamVectorsDecode) {
+  const std::string a20(20, 'a'), hello = "hello hello hello";
+  Open(Member(Header("A.TXT", '1', kTwentyA, 20, 0x675E), kTwentyA) +
+       Member(Header("H.TXT", '1', kHello, 17, 0x1426), kHello));
+  engine_.ExtractMember(*members_.head, "A.TXT");
+  EXPECT_EQ(engine_.PacketStatus, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "A.TXT"), a20);
+  EXPECT_EQ(SinkAll(*members_.tail), hello);
+  EXPECT_EQ(engine_.PacketStatus, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "UNUSED.TXT"));
+}
+
+TEST_F(ExtractTest, StoredAndEmptyMembersGetTheTimeStamp) {
+  MemberHeader empty = StoredHeader("EMPTY.TXT", "");
+  empty.time = 0x5A3C;  // 11:17:56
+  empty.date = 0x2A8F;  // 15 April 2001
+  empty.headerChecksum = HeaderChecksum(empty);
+  const std::string content(10000, 'z');
+  Open(Member(empty, "") + Member(StoredHeader("BIG.TXT", content), content));
+
+  engine_.ExtractMember(*members_.head, "EMPTY.TXT");
+  EXPECT_EQ(engine_.PacketStatus, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "EMPTY.TXT"), "");
+  uint32_t stamp = 0;
+  ASSERT_EQ(host::GetFileDateTime("EMPTY.TXT", stamp), 0);
+  EXPECT_EQ(stamp, 0x2A8F5A3Cu);
+
+  std::vector<std::pair<uint32_t, uint32_t>> progress;
+  engine_.SetProgressHook([&](uint32_t done, uint32_t total) {
+    progress.emplace_back(done, total);
+    return true;
+  });
+  engine_.ExtractMember(*members_.tail, "BIG.TXT");
+  EXPECT_EQ(engine_.PacketStatus, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "BIG.TXT"), content);
+  EXPECT_EQ(progress, (std::vector<std::pair<uint32_t, uint32_t>>{{4096, 10000}, {8192, 10000}, {10000, 10000}}));
+}
+
+TEST_F(ExtractTest, CrcMismatchKeepsTheFile) {
+  std::string altered = kHello;
+  altered[5] ^= 0x01;
+  OpenOne(Header("H.TXT", '1', altered, 17, 0x1426), altered);
+  engine_.ExtractMember(*members_.head, "H.TXT");
+  EXPECT_EQ(engine_.PacketStatus, status::kBadCrc);
+  EXPECT_TRUE(fs::exists(dir_ / "H.TXT"));
+  uint32_t stamp = 0;
+  host::GetFileDateTime("H.TXT", stamp);
+  EXPECT_EQ(stamp, 0x1C216000u);
+}
+
+TEST_F(ExtractTest, FailuresEraseTheOutput) {
+  const std::string content(9000, 'k');
+  struct Case {
+    const char* what;
+    MemberHeader header;
+    std::string data;
+    host::fault::Kind fault;
+    int nth;  // 0: no fault
+    bool stopProgress;
+    uint16_t status;
+  } cases[] = {
+      {"unknown method", Header("M.TXT", '5', "hello", 5, Crc("hello")), "hello", host::fault::Kind::Read, 0, false,
+       status::kUnknownMethod},
+      {"short stored read", Header("S.TXT", '0', "hello", 5000, 0), "hello", host::fault::Kind::Read, 0, false, 100},
+      {"read error", StoredHeader("R.TXT", content), content, host::fault::Kind::Read, 2, false, 154},
+      {"write error", StoredHeader("W.TXT", content), content, host::fault::Kind::Write, 2, false, 101},
+      {"decoder read error", Header("D.TXT", '1', kTwentyA, 20, 0x675E), kTwentyA, host::fault::Kind::Read, 1, false,
+       154},
+      {"progress stop", StoredHeader("P.TXT", content), content, host::fault::Kind::Read, 0, true, status::kUserAbort},
+  };
+  for (const Case& c : cases) {
+    OpenOne(c.header, c.data);
+    engine_.SetProgressHook(c.stopProgress ? ProgressFn([](uint32_t, uint32_t) { return false; }) : nullptr);
+    if (c.nth != 0) host::fault::Arm(c.fault, c.nth, c.status);
+    engine_.ExtractMember(*members_.head, "OUT.TXT");
+    host::fault::Reset();
+    EXPECT_EQ(engine_.PacketStatus, c.status) << c.what;
+    EXPECT_FALSE(fs::exists(dir_ / "OUT.TXT")) << c.what;
+    FreeDirectory(members_);
+  }
+}
+
+TEST_F(ExtractTest, OutputCreation) {
+  OpenOne(StoredHeader("A.TXT", "hello"), "hello");
+  fs::create_directory(dir_ / "TAKEN");
+
+  engine_.ExtractMember(*members_.head, "SUB\\DIR\\FILE.TXT");
+  EXPECT_EQ(engine_.PacketStatus, 3);
+  EXPECT_FALSE(fs::exists(dir_ / "SUB"));
+
+  engine_.OptionsOn(optKeepPaths);
+  engine_.ExtractMember(*members_.head, "SUB\\DIR\\FILE.TXT");
+  EXPECT_EQ(engine_.PacketStatus, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "SUB" / "DIR" / "FILE.TXT"), "hello");
+  engine_.ExtractMember(*members_.head, "SUB\\OTHER\\FILE.TXT");  // SUB exists already
+  EXPECT_EQ(engine_.PacketStatus, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "SUB" / "OTHER" / "FILE.TXT"));
+
+  engine_.ExtractMember(*members_.head, "TAKEN");  // a directory of that name
+  EXPECT_EQ(engine_.PacketStatus, status::kCannotCreateOutput);
+}
+
+TEST_F(ExtractTest, KeptPathsNeverLeaveTheCurrentDirectory) {
+  fs::create_directory(dir_ / "WORK");
+  ASSERT_EQ(host::ChangeDirectory("WORK"), 0);
+  OpenOne(StoredHeader("A.TXT", "hello"), "hello");
+  engine_.OptionsOn(optKeepPaths);
+  const std::string escape = (dir_ / "ESCAPED.TXT").string();
+  const std::vector<std::string> names = {"..\\ESCAPED.TXT", "SUB\\..\\..\\ESCAPED.TXT", "../ESCAPED.TXT", escape,
+                                         "\\ESCAPED.TXT", "C:ESCAPED.TXT", "..\\NEWDIR\\ESCAPED.TXT"};
+  for (const std::string& name : names) {
+    engine_.ExtractMember(*members_.head, name);
+    EXPECT_EQ(engine_.PacketStatus, status::kCannotCreateOutput) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "ESCAPED.TXT"));
+  EXPECT_FALSE(fs::exists(dir_ / "NEWDIR"));
+  EXPECT_FALSE(fs::exists(dir_ / "WORK" / "SUB"));
+}
+
+TEST_F(ExtractTest, SinkGetsEveryByteAndNoFileIsMade) {
+  const std::string content(10000, 'k');
+  OpenOne(StoredHeader("BIG.TXT", content), content);
+  size_t blocks = 0;
+  std::string out;
+  engine_.SetOutputSink([&](const uint8_t* data, size_t n) {
+    blocks++;
+    out.append(reinterpret_cast<const char*>(data), n);
+  });
+  engine_.ExtractMember(*members_.head, "BIG.TXT");
+  EXPECT_EQ(engine_.PacketStatus, 0);
+  EXPECT_EQ(out, content);
+  EXPECT_EQ(blocks, 3u);
+  EXPECT_FALSE(fs::exists(dir_ / "BIG.TXT"));
+}
+
+TEST_F(ExtractTest, HostileFixtures) {
+  struct Case {
+    const char* file;
+    uint16_t status;
+  } cases[] = {
+      {"unknown_method.vsk", status::kUnknownMethod},
+      {"corrupt_stream.vsk", status::kBadCrc},
+      {"dotdot_name.vsk", status::kCannotCreateOutput},
+      {"absolute_name.vsk", status::kCannotCreateOutput},
+      {"drive_name.vsk", status::kCannotCreateOutput},
+  };
+  engine_.OptionsOn(optKeepPaths);
+  for (const Case& c : cases) {
+    engine_.OpenPacket(std::string(FIXTURES_DIR) + "/hostile/" + c.file);
+    engine_.InitDirectory(members_);
+    engine_.LoadDirectory(members_, nullptr);
+    ASSERT_EQ(engine_.PacketStatus, 0) << c.file;
+    const std::string stored = members_.head->header.fileName.Str();
+    engine_.ExtractMember(*members_.head, stored);
+    EXPECT_EQ(engine_.PacketStatus, c.status) << c.file;
+    FreeDirectory(members_);
+  }
+  EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "EVIL.TXT"));
+  EXPECT_FALSE(fs::exists("/TMP/EVIL.TXT"));
+}
+
+TEST_F(ExtractTest, SamplePacketDecodes) {
+  engine_.OpenPacket(std::string(FIXTURES_DIR) + "/packets/snippets.vsk");
+  engine_.InitDirectory(members_);
+  engine_.LoadDirectory(members_, nullptr);
+  ASSERT_EQ(engine_.PacketStatus, 0);
+  ASSERT_EQ(members_.count, 3);
+  for (DirectoryEntry* e = members_.head; e != nullptr; e = e->next) {
+    const std::string name = e->header.fileName.Str();
+    const std::string text = SinkAll(*e);
+    EXPECT_EQ(engine_.PacketStatus, 0) << name;
+    EXPECT_EQ(text, ReadFileBytes(fs::path(SOURCE_ROOT) / "examples" / "snippets" / name));
+  }
+}
+
+}  // namespace
