@@ -1,0 +1,82 @@
+// The adaptive Huffman tree's invariants through updates and rebuilds, and
+// the position code tables.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/lzhuf_decoder.h"
+#include "engine/lzhuf_tree.h"
+
+namespace {
+
+using namespace lzhuf;
+
+// Frequencies ascend in node order, every internal node holds the sum of
+// its children, parents and children point at each other, and each symbol's
+// leaf leads to the root.
+void ExpectConsistent(const HuffmanTree& t) {
+  ASSERT_EQ(t.freq[T], 0xFFFF);
+  for (int i = 0; i + 1 < T; i++) ASSERT_LE(t.freq[i], t.freq[i + 1]) << "node " << i;
+  int leaves = 0;
+  for (int i = 0; i < T; i++) {
+    const int child = t.son[i];
+    if (child >= T) {
+      leaves++;
+      ASSERT_EQ(t.prnt[child], i);
+    } else {
+      ASSERT_EQ(t.freq[i], t.freq[child] + t.freq[child + 1]) << "node " << i;
+      ASSERT_EQ(t.prnt[child], i);
+      ASSERT_EQ(t.prnt[child + 1], i);
+    }
+  }
+  ASSERT_EQ(leaves, N_CHAR);
+  for (int s = 0; s < N_CHAR; s++) {
+    int node = t.prnt[s + T], depth = 0;
+    while (node != R && depth < T) node = t.prnt[node], depth++;
+    ASSERT_EQ(node, R) << "symbol " << s;
+  }
+}
+
+TEST(HuffmanTree, InitialTree) {
+  HuffmanTree t;
+  t.StartHuff();
+  ExpectConsistent(t);
+  EXPECT_EQ(t.freq[R], N_CHAR);
+  EXPECT_EQ(t.son[0], T);
+  EXPECT_EQ(t.son[N_CHAR], 0);
+  EXPECT_EQ(t.prnt[R], 0);
+}
+
+TEST(HuffmanTree, StaysConsistentThroughManyRebuilds) {
+  HuffmanTree t;
+  t.StartHuff();
+  std::mt19937 random(1234);
+  std::geometric_distribution<int> skewed(0.05);
+  int rebuilds = 0;
+  for (int i = 0; i < 200000; i++) {
+    if (t.freq[R] == MAX_FREQ) rebuilds++;
+    t.update(skewed(random) % N_CHAR);
+    if (i % 20000 == 0) ExpectConsistent(t);
+  }
+  ExpectConsistent(t);
+  EXPECT_GT(rebuilds, 5);
+}
+
+TEST(PositionTables, CanonicalCodes) {
+  const PositionTables& tables = DecodeTables();
+  struct Case {
+    int prefix, u, length;
+  } cases[] = {{0x00, 0, 3}, {0x1F, 0, 3}, {0x20, 1, 4}, {0x50, 4, 5}, {0x58, 5, 5},
+               {0x60, 6, 5}, {0xFE, 62, 8}, {0xFF, 63, 8}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(tables.d_code[c.prefix], c.u) << c.prefix;
+    EXPECT_EQ(tables.d_len[c.prefix], c.length) << c.prefix;
+  }
+  int lengthOfU[64] = {};
+  for (int b = 0; b < 256; b++) lengthOfU[tables.d_code[b]] = tables.d_len[b];
+  const int expected[] = {3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5};
+  for (int u = 0; u < 12; u++) EXPECT_EQ(lengthOfU[u], expected[u]) << u;
+  for (int u = 12; u < 64; u++) EXPECT_EQ(lengthOfU[u], u < 24 ? 6 : u < 48 ? 7 : 8) << u;
+}
+
+}  // namespace
