@@ -46,6 +46,12 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str());
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 DosError EraseFile(const std::string& dosPath) {
@@ -65,16 +71,16 @@ DosError RenameFile(const std::string& from, const std::string& to) {
   if (DosError error = HostPath(from, hostFrom)) return error;
   if (DosError error = HostPath(to, hostTo)) return error;
   if (lstat(hostFrom.c_str(), &fromStatus) != 0) return ErrorForPath(errno, hostFrom, Operation::Rename);
-  // A target that resolves to the source itself only changes the spelling.
+  // A target that is the source under another spelling only changes the
+  // case of its name; a hard link to the source is a different name.
+  std::string fromName = LastComponent(hostFrom), toName = LastComponent(hostTo);
   if (lstat(hostTo.c_str(), &toStatus) == 0 && toStatus.st_dev == fromStatus.st_dev &&
-      toStatus.st_ino == fromStatus.st_ino) {
-    std::string spelt = LastComponent(to);
-    size_t backslash = spelt.find_last_of('\\');
-    if (backslash != std::string::npos) spelt = spelt.substr(backslash + 1);
-    std::string resolvedName = LastComponent(hostTo);
-    if (spelt == resolvedName) return dos::kOk;
-    hostTo = hostTo.substr(0, hostTo.size() - resolvedName.size()) + spelt;
-    if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return ErrorForPath(errno, hostTo, Operation::Rename);
+      toStatus.st_ino == fromStatus.st_ino && fromName == toName &&
+      SameFile(ParentDirectory(hostFrom), ParentDirectory(hostTo))) {
+    std::string spelt = to.substr(to.find_last_of("\\/") + 1);
+    if (spelt.empty() || spelt == toName) return dos::kOk;
+    std::string renamed = hostTo.substr(0, hostTo.size() - toName.size()) + spelt;
+    if (rename(hostFrom.c_str(), renamed.c_str()) != 0) return ErrorForPath(errno, renamed, Operation::Rename);
     return dos::kOk;
   }
   if (RenameNoReplace(hostFrom, hostTo) != 0) return ErrorForPath(errno, hostTo, Operation::Rename);

@@ -35,6 +35,13 @@ TEST(DosFs, EraseAndRenameThroughUpperCaseNames) {
   ASSERT_EQ(host::RenameFile("B.PAS", "B.Pas"), dos::kOk);
   EXPECT_TRUE(fs::exists(dir / "B.Pas"));
   EXPECT_FALSE(fs::exists(dir / "b.pas"));
+  ASSERT_EQ(host::RenameFile((dir.path() / "B.PAS").string(), "b.pas"), dos::kOk);
+  EXPECT_TRUE(fs::exists(dir / "b.pas"));
+  // A hard link is another file name: the rename is refused, both stay.
+  fs::create_hard_link(dir / "b.pas", dir / "link.pas");
+  EXPECT_EQ(host::RenameFile("B.PAS", "LINK.PAS"), dos::kAccessDenied);
+  EXPECT_TRUE(fs::exists(dir / "b.pas"));
+  fs::remove(dir / "link.pas");
 
   fs::create_directory(dir / "sub");
   ASSERT_EQ(host::RenameFile("C.PAS", "SUB\\D.PAS"), dos::kOk);
