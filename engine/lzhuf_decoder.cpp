@@ -41,13 +41,14 @@ void LzhufDecoder::StartInput(host::DosFile& source) {
   source_ = &source;
   inCount_ = inPos_ = 0;
   inputEnded_ = false;
+  zeroBytesFed_ = 0;
   readStatus_ = 0;
   bitBuf_ = 0;
   bitCount_ = 0;
 }
 
 // Tops the bit buffer up to at least 25 bits; past the end of the file (a
-// corrupt stream asking for more) zero bits come in and the CRC check fails.
+// corrupt stream asking for more) zero bits come in.
 void LzhufDecoder::FillBits() {
   while (bitCount_ <= 24) {
     if (inPos_ == inCount_) {
@@ -61,6 +62,7 @@ void LzhufDecoder::FillBits() {
       }
       if (inCount_ == 0) {
         bitCount_ += 8;  // zero byte
+        zeroBytesFed_++;
         continue;
       }
     }
@@ -105,7 +107,9 @@ uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, Decode
   size_t fill = 0;
   int64_t remaining = unpackedSize;
   uint16_t status = 0;
-  while (remaining > 0) {
+  // A stream that has consumed bits beyond the end of the file is corrupt;
+  // decoding it on to its claimed size could write gigabytes from a few bytes.
+  while (remaining > 0 && !RanPastEnd()) {
     const int symbol = DecodeChar();
     if (symbol < 256) {
       output_[fill++] = static_cast<uint8_t>(symbol);

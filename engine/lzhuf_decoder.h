@@ -35,6 +35,9 @@ class LzhufDecoder {
   uint16_t Melt(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out);
   // Copies `unpackedSize` bytes; a short read is 100.
   uint16_t Unstore(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out);
+  // True when the last Melt stopped early because its stream ran past the
+  // end of the file (more zero bytes taken than the bit buffer can hold).
+  bool RanPastEnd() const { return zeroBytesFed_ > sizeof(bitBuf_); }
 
  private:
   void StartInput(host::DosFile& source);
@@ -50,6 +53,7 @@ class LzhufDecoder {
   host::DosFile* source_ = nullptr;
   size_t inCount_ = 0, inPos_ = 0;
   bool inputEnded_ = false;
+  size_t zeroBytesFed_ = 0;
   uint16_t readStatus_ = 0;
   uint32_t bitBuf_ = 0;  // left-aligned
   int bitCount_ = 0;

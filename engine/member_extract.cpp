@@ -125,5 +125,8 @@ void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& requ
     if (PacketStatus == 0) PacketStatus = closed;
     if (PacketStatus != 0) host::EraseFile(name);
   }
-  if (PacketStatus == 0 && sink.Crc() != request.crc16) PacketStatus = status::kBadCrc;
+  // A stream cut short at the end of the file counts as a CRC failure: the
+  // partial output is kept, as for any other mismatch.
+  const bool cutShort = request.methodDigit == '1' && decoder->RanPastEnd();
+  if (PacketStatus == 0 && (cutShort || sink.Crc() != request.crc16)) PacketStatus = status::kBadCrc;
 }

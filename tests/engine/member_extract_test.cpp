@@ -189,6 +189,21 @@ TEST_F(ExtractTest, SinkGetsEveryByteAndNoFileIsMade) {
   EXPECT_FALSE(fs::exists(dir_ / "BIG.TXT"));
 }
 
+TEST_F(ExtractTest, StreamRunningPastTheFileEndStopsThere) {
+  // A few bytes claiming four gigabytes: decoding stops at the end of the
+  // file instead of filling the disk, and reports the CRC failure.
+  WriteFileBytes(dir_ / "TINY.BIN", "\x12\x34\x56\x78\x9A\xBC\xDE\xF0");
+  host::DosFile source;
+  ASSERT_EQ(source.Open((dir_ / "TINY.BIN").string(), host::OpenMode::ReadOnly), 0);
+  ExtractRequest request;
+  request.methodDigit = '1';
+  request.unpackedSize = 0xFFFFFFF0u;
+  engine_.ExtractFrom(source, request, "HUGE.TXT");
+  EXPECT_EQ(engine_.PacketStatus, status::kBadCrc);
+  ASSERT_TRUE(fs::exists(dir_ / "HUGE.TXT"));
+  EXPECT_LT(fs::file_size(dir_ / "HUGE.TXT"), 100000u);
+}
+
 TEST_F(ExtractTest, HostileFixtures) {
   struct Case {
     const char* file;
