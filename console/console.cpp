@@ -1,0 +1,110 @@
+// The console object: construction for tests, scripts and terminals, the
+// refresh that shows the model, plain line output and the end of input.
+#include "console/console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/cp437_unicode.h"
+#include "console/teletype.h"
+#include "console/terminal/terminal_session.h"
+#include "host/environment.h"
+#include "host/dos_time.h"
+
+namespace console {
+namespace {
+
+constexpr int kMinRows = 25, kMinCols = 80, kMaxSide = 255;
+// A script's bytes arrive together; a terminal's Esc waits as ESCDELAY says.
+constexpr int kScriptEscapeMs = 500;
+constexpr int kTerminalEscapeMs = 50;
+
+int TerminalEscapeMs() {
+  std::string value = host::GetEnvironment("ESCDELAY");
+  char* end = nullptr;
+  long ms = value.empty() ? -1 : std::strtol(value.c_str(), &end, 10);
+  if (ms < 0 || ms > 5000 || (end && *end)) return kTerminalEscapeMs;
+  return int(ms);
+}
+
+int Fit(int size, int minimum) { return std::clamp(size, minimum, kMaxSide); }
+
+void WriteStandardOutput(std::string_view text) {
+  std::string shown = isatty(STDOUT_FILENO) ? Cp437ToUtf8(text) : std::string(text);
+  std::fwrite(shown.data(), 1, shown.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+Console::Console(int rows, int cols, KeySource keySource)
+    : Console(nullptr, std::move(keySource), rows, cols) {}
+
+Console::Console(std::unique_ptr<TerminalSession> terminal, KeySource keySource, int rows, int cols)
+    : screen(rows, cols), keys(std::move(keySource)), terminal_(std::move(terminal)) {
+  bool colour = terminal_ ? terminal_->Colour() : host::GetEnvironment("NO_COLOR").empty();
+  settings.displayKind = colour ? kVgaColour : kVgaMonochrome;
+  screen.cursorShape = colour ? kColourCursor : kMonoCursor;
+  WindowRec& whole = windows.entries[0];
+  whole.Height = uint8_t(rows);
+  whole.Width = uint8_t(cols);
+}
+
+std::unique_ptr<Console> Console::ForProgram() {
+  if (isatty(STDIN_FILENO)) {
+    if (auto terminal = TerminalSession::Open()) {
+      int rows = Fit(terminal->Rows(), kMinRows), cols = Fit(terminal->Cols(), kMinCols);
+      KeySource keys(FdBytes(terminal->InputFd()), KeySource::Mode::Terminal, TerminalEscapeMs());
+      return std::unique_ptr<Console>(new Console(std::move(terminal), std::move(keys), rows, cols));
+    }
+  }
+  KeySource keys(FdBytes(STDIN_FILENO), KeySource::Mode::Script, kScriptEscapeMs);
+  return std::make_unique<Console>(kMinRows, kMinCols, std::move(keys));
+}
+
+Console::~Console() = default;
+
+void Console::Refresh() {
+  if (!terminal_) return;
+  if (!terminal_->FullScreen()) {
+    if (!screen.Used()) return;
+    terminal_->EnterFullScreen();
+  }
+  terminal_->Render(screen);
+}
+
+void Console::Pause(int ms) {
+  Refresh();
+  if (terminal_) host::SleepMilliseconds(ms);
+}
+
+void Console::Bell() {
+  ++speaker.bells;
+  if (terminal_) terminal_->Bell();
+}
+
+void Console::Print(std::string_view text) {
+  bool used = screen.Used();
+  Teletype(screen, text);
+  screen.SetUsed(used);
+  if (lineOutput_) lineOutput_(text);
+  else if (terminal_ && terminal_->FullScreen() && isatty(STDOUT_FILENO))
+    terminal_->AddTranscript(Cp437ToUtf8(text));
+  else WriteStandardOutput(text);
+}
+
+void Console::EndOfInput() {
+  std::fflush(stdout);
+  std::fputs("end of input while waiting for a key\n", stderr);
+  std::exit(1);
+}
+
+void Console::FollowTerminalSize() {
+  if (!terminal_) return;
+  screen.Resize(Fit(terminal_->Rows(), kMinRows), Fit(terminal_->Cols(), kMinCols));
+}
+
+}  // namespace console

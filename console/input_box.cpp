@@ -1,0 +1,39 @@
+// InputBox.
+#include "console/input_box.h"
+
+#include <algorithm>
+
+#include "console/cursor.h"
+#include "console/line_editor.h"
+#include "console/panels.h"
+#include "console/screen_write.h"
+#include "console/sound.h"
+#include "console/window_stack.h"
+
+namespace console {
+namespace {
+constexpr int kBoxWidth = 65;
+constexpr int kFieldSpace = 62;
+}  // namespace
+
+KeyCode InputBox(Console& con, std::string& value, std::string_view title, std::string_view prompt,
+                 Attr boxAttr, Attr editAttr, Attr titleAttr, int filter) {
+  Sweep(con);
+  const int rows = con.screen.Rows(), cols = con.screen.Cols();
+  const int row = rows / 2 + 2, col = cols / 2 - cols / 3 - 5;
+  OpenPanelWindow(con, row, col, 3, kBoxWidth, boxAttr, boxAttr, 3, 13, kEffectExplode, kPanelSunken);
+  WindowTitle(con, 0, kTitleCentred, titleAttr, title);
+  WriteAt(con, row + 1, col + 2, boxAttr, prompt);
+  NormalCursor(con);
+  const int promptLength = int(prompt.size());
+  const std::string picture(size_t(std::max(1, kFieldSpace - promptLength)), '#');
+  const KeySet exitKeys = Keys({key::kCtrlE, key::kTab, key::kEnter, key::kCtrlX, key::kEsc,
+                                key::kF2, key::kUp, key::kDown});
+  KeyCode key = EditLine(con, value, row + 1, col + promptLength + 2, exitKeys, PlainCharacters(),
+                         editAttr, picture, filter);
+  HideCursor(con);
+  CloseWindowWithEffect(con);
+  return key;
+}
+
+}  // namespace console

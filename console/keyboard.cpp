@@ -1,0 +1,40 @@
+// Key reading over the console's key source; the idle handling while a read
+// waits keeps the terminal up to date (a resize repaints it).
+#include "console/keyboard.h"
+
+#include "textutil/cp437_case.h"
+
+namespace console {
+
+bool KeyWaiting(Console& con) {
+  con.Refresh();
+  return con.keys.Peek().has_value();
+}
+
+KeyCode ReadKey(Console& con) {
+  con.Refresh();
+  std::optional<KeyCode> code = con.keys.Wait([&con] { con.Refresh(); });
+  if (!code) con.EndOfInput();
+  return *code;
+}
+
+std::optional<KeyCode> PeekKey(Console& con) { return con.keys.Peek(); }
+
+bool EatKeyIf(Console& con, KeyCode code) {
+  std::optional<KeyCode> waiting = con.keys.Peek();
+  if (!waiting || *waiting != code) return false;
+  con.keys.DropPeeked();
+  return true;
+}
+
+void FlushKeys(Console& con) { con.keys.Flush(); }
+
+char ReadAnswer(Console& con, char defaultAnswer, std::string_view allowed) {
+  while (true) {
+    KeyCode code = ReadKey(con);
+    char answer = code == key::kEnter ? defaultAnswer : textutil::UpCase(char(code));
+    if (answer != '\0' && allowed.find(answer) != std::string_view::npos) return answer;
+  }
+}
+
+}  // namespace console
