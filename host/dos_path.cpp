@@ -30,20 +30,25 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
-// The host name of `name` inside `directory`: the exact name when it exists,
-// otherwise the byte-wise smallest name equal to it ignoring case, so the
-// choice does not depend on directory order. Empty when nothing matches.
-std::string ResolveComponent(const std::string& directory, const std::string& name) {
+bool EntryExists(const std::string& directory, const std::string& name) {
   struct stat status;
-  std::string exact = directory.empty() ? name : directory + "/" + name;
-  if (directory == "/") exact = "/" + name;
-  if (lstat(exact.c_str(), &status) == 0) return name;
+  std::string path = directory.empty() ? name : directory == "/" ? "/" + name : directory + "/" + name;
+  return lstat(path.c_str(), &status) == 0;
+}
+
+// The host name of `name` inside `directory`: the exact name when it exists,
+// otherwise the preferred of the names equal to it ignoring case (the upper
+// and lower spellings are tried first, sparing a scan of a large directory).
+// Empty when nothing matches.
+std::string ResolveComponent(const std::string& directory, const std::string& name) {
+  for (const std::string& spelling : {name, AsciiUpper(name), AsciiLower(name)})
+    if (EntryExists(directory, spelling)) return spelling;
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return "";
   std::string best;
   while (dirent* entry = readdir(dir)) {
     std::string candidate = entry->d_name;
-    if (EqualsIgnoreCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+    if (EqualsIgnoreCase(candidate, name) && (best.empty() || PreferredSpelling(candidate, best))) best = candidate;
   }
   closedir(dir);
   return best;

@@ -71,7 +71,7 @@ DosError DirectorySearch::First(const std::string& dosMask, uint8_t attributeMas
                 dirStatus.st_dev == rootStatus.st_dev && dirStatus.st_ino == rootStatus.st_ino;
 
   // Host names that differ only in case report the same DOS name; the one
-  // kept is the one that name resolves to (exact upper case, else smallest).
+  // kept is the one that name resolves to.
   std::map<std::string, std::string> chosen;  // DOS name -> host name
   while (dirent* entry = readdir(dir)) {
     std::string hostName = entry->d_name;
@@ -80,8 +80,7 @@ DosError DirectorySearch::First(const std::string& dosMask, uint8_t attributeMas
     std::string dosName = AsciiUpper(hostName);
     if (!MatchesDosMask(dosName, nameMask)) continue;
     auto [it, inserted] = chosen.emplace(dosName, hostName);
-    if (!inserted && it->second != dosName && (hostName == dosName || hostName < it->second))
-      it->second = hostName;
+    if (!inserted && PreferredSpelling(hostName, it->second)) it->second = hostName;
   }
   for (const auto& [dosName, hostName] : chosen) {
     struct stat status;

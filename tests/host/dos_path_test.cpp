@@ -84,9 +84,17 @@ TEST(DosPath, ExactMatchWinsOverOtherCase) {
   EXPECT_EQ(hostPath, "Read.Me");
   ASSERT_EQ(host::HostPath("READ.ME", hostPath), host::dos::kOk);
   EXPECT_EQ(hostPath, "READ.ME");
-  // No exact match: the choice is stable (smallest name), not directory order.
+  // No exact match: upper case, then lower case, then the smallest name,
+  // never the directory order.
   ASSERT_EQ(host::HostPath("rEAD.me", hostPath), host::dos::kOk);
   EXPECT_EQ(hostPath, "READ.ME");
+  std::filesystem::remove(dir / "READ.ME");
+  ASSERT_EQ(host::HostPath("READ.ME", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "read.me");
+  std::filesystem::remove(dir / "read.me");
+  WriteFileBytes(dir / "ReAd.mE", "other");
+  ASSERT_EQ(host::HostPath("READ.ME", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "ReAd.mE");
 }
 
 TEST(DosPath, DosNames) {

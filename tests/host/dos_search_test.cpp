@@ -119,13 +119,18 @@ TEST_F(DosSearch, EndsAndFailsWithDosErrors) {
   EXPECT_EQ(error, dos::kNoMoreFiles);
 }
 
-TEST_F(DosSearch, NamesDifferingOnlyInCaseAreReportedOnce) {
+TEST_F(DosSearch, NamesDifferingOnlyInCaseAreReportedOnceAsTheFileTheNameOpens) {
   WriteFileBytes(dir_ / "a.pas", "lower case twin");
-  host::DirectorySearch search;
-  host::SearchRec found;
-  ASSERT_EQ(search.First("A.PAS", 0, found), dos::kOk);
-  EXPECT_EQ(found.size, 4);  // the exact upper-case file, which "A.PAS" opens
-  EXPECT_EQ(search.Next(found), dos::kNoMoreFiles);
+  WriteFileBytes(dir_ / "B.Pas", "mixed-case twin");
+  for (const char* name : {"A.PAS", "B.PAS"}) {
+    host::DirectorySearch search;
+    host::SearchRec found;
+    ASSERT_EQ(search.First(name, 0, found), dos::kOk);
+    int64_t size = 0;
+    ASSERT_EQ(host::GetFileSize(found.name, size), dos::kOk);
+    EXPECT_EQ(found.size, size) << name;
+    EXPECT_EQ(search.Next(found), dos::kNoMoreFiles);
+  }
 }
 
 TEST_F(DosSearch, SpecialFilesAndBrokenLinksAreSkipped) {
