@@ -19,8 +19,8 @@ uint8_t AttributesFromStatus(const struct stat& status, const std::string& name)
 DosError ErrorForPath(int errnum, const std::string& hostPath, Operation op) {
   if (errnum != ENOENT || op == Operation::Directory) return DosErrorFromErrno(errnum, op);
   struct stat status;
-  return stat(ParentDirectory(hostPath).c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? dos::kFileNotFound
-                                                                            : dos::kPathNotFound;
+  bool directoryExists = stat(ParentDirectory(hostPath).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return directoryExists ? dos::kFileNotFound : dos::kPathNotFound;
 }
 
 std::string ParentDirectory(const std::string& hostPath) {

@@ -24,6 +24,7 @@ struct sigaction previousActions[3];
 // Restores the terminal, puts back whatever handled the signal before and
 // raises it again, so the default action (or the program's own) still runs.
 void RestoreOnSignal(int signal) {
+  int savedErrno = errno;
   if (rawActive) {
     tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
     rawActive = 0;
@@ -31,6 +32,7 @@ void RestoreOnSignal(int signal) {
   for (int i = 0; i < 3; ++i)
     if (kRestoringSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
   raise(signal);
+  errno = savedErrno;
 }
 
 void InstallHandlers() {
@@ -42,6 +44,8 @@ void InstallHandlers() {
     action.sa_handler = RestoreOnSignal;
     sigemptyset(&action.sa_mask);
     sigaction(kRestoringSignals[i], &action, &previousActions[i]);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (previousActions[i].sa_handler == SIG_IGN) sigaction(kRestoringSignals[i], &previousActions[i], nullptr);
   }
 }
 
