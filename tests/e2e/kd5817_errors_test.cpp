@@ -1,0 +1,218 @@
+// Every way kd5817 stops with an error, run through the built program: the
+// message after its blank lines, the exit code, and what is left on disk.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "kd5817_support.h"
+
+namespace kd_e2e {
+namespace {
+
+// The full upper-case DOS form of a file in `dir`.
+std::string DosPath(const ScratchDir& dir, const std::string& name) {
+  std::string path = (std::filesystem::canonical(dir.path()) / name).string();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  for (char& ch : path) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return path;
+}
+
+void ExpectStop(const RunResult& r, const std::string& tail, int exitCode = 1) {
+  EXPECT_EQ(r.exitCode, exitCode) << r.out;
+  EXPECT_TRUE(r.out.ends_with(tail)) << "expected the output to end with:\n" << tail << "\ngot:\n" << r.out;
+}
+
+TEST(Kd5817Errors, SourceFileProblems) {
+  ScratchDir dir;
+  ExpectStop(Kd({"E", "nope.bin"}, dir.path()), "\r\nFILE NOT FOUND ---> " + DosPath(dir, "NOPE.BIN") + "\r\n");
+  std::filesystem::create_directory(dir / "sub");
+  ExpectStop(Kd({"D", "sub"}, dir.path()), "\r\nFILE NOT FOUND ---> " + DosPath(dir, "SUB") + "\r\n");
+  WriteFileBytes(dir / "EMPTY.BIN", "");
+  ExpectStop(Kd({"E", "EMPTY.BIN"}, dir.path()),
+             "\r\nZERO BYTE FILE (CONTAINS NO DATA) ---> " + DosPath(dir, "EMPTY.BIN") + "\r\n");
+  ExpectStop(Kd({"T", "EMPTY.BIN"}, dir.path()),
+             "\r\nZERO BYTE FILE (CONTAINS NO DATA) ---> " + DosPath(dir, "EMPTY.BIN") + "\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(Kd5817Errors, SizeLimits) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "HUGE.BIN", "x");
+  std::filesystem::resize_file(dir / "HUGE.BIN", 11455876);
+  for (auto geometry : {std::vector<std::string>{}, std::vector<std::string>{"100", "600"}}) {
+    std::vector<std::string> args = {"E", "HUGE.BIN"};
+    args.insert(args.end(), geometry.begin(), geometry.end());
+    ExpectStop(Kd(args, dir.path()), "\r\nFILE IS TOO LARGE TO ENCODE ---> " + DosPath(dir, "HUGE.BIN") + "\r\n");
+  }
+  WriteFileBytes(dir / "BIG.BIN", "x");
+  std::filesystem::resize_file(dir / "BIG.BIN", 255 * 4536 + 1);
+  ExpectStop(Kd({"ES", "BIG.BIN"}, dir.path()),
+             "\r\nXX-BLOCK SIZE IS TOO SMALL TO ENCODE ---> " + DosPath(dir, "BIG.BIN") + "\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "BIG.X01"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "HUGE.XX"));
+}
+
+// An encoding of a 10,000-byte ABC.TXT (three blocks) in `dir`.
+std::string Encoding(const ScratchDir& dir) {
+  WriteDated(dir / "ABC.TXT", RandomBytes(10000, 12), 1996, 2, 29);
+  EXPECT_EQ(Kd({"E", "ABC.TXT"}, dir.path()).exitCode, 0);
+  std::filesystem::remove(dir / "ABC.TXT");
+  return ReadFileBytes(dir / "ABC.XX");
+}
+
+// `text` with `field` written at `column` of the headers of the listed blocks (1-based).
+std::string EditHeaders(std::string text, size_t column, const std::string& field, std::vector<int> blocks) {
+  int block = 0;
+  for (size_t at = text.find("*KD5817"); at != std::string::npos; at = text.find("*KD5817", at + 1)) {
+    ++block;
+    if (std::find(blocks.begin(), blocks.end(), block) != blocks.end()) text.replace(at + column, field.size(), field);
+  }
+  return text;
+}
+
+TEST(Kd5817Errors, BadHeadersStopBothModes) {
+  ScratchDir dir;
+  const std::string good = Encoding(dir);
+  struct Case {
+    std::string text;
+    std::string tail;
+  } cases[] = {
+      {"no blocks here\r\n", "SCANNING FOR BLOCK IDENTIFIER\r\n\r\nKD58 HEADER ID NOT FOUND\r\n"},
+      {EditHeaders(good, 8, "000000", {2}), "\r\n\r\nINVALID FILE SIZE ---> BLOCK 2\r\n"},
+      {EditHeaders(good, 51, "--5", {3}), "\r\n\r\nBLOCK NUMBER GREATER THAN BLOCK TOTAL ---> BLOCK 3\r\n"},
+      {EditHeaders(good, 8, "010001", {3}), "\r\n\r\nXX HEADER FILE SIZES DO NOT MATCH ---> BLOCK 3\r\n"},
+      {EditHeaders(good, 15, "010196", {2, 3}), "\r\n\r\nXX HEADER FILE DATES DO NOT MATCH ---> BLOCK 2\r\n"},
+      {EditHeaders(good, 22, "100", {2}), "\r\n\r\nXX HEADER COLUMN/ROW SIZES DO NOT MATCH ---> BLOCK 2\r\n"},
+      {EditHeaders(good, 39, "---ABD", {3}), "\r\n\r\nXX HEADER FILE NAMES DO NOT MATCH ---> BLOCK 3\r\n"},
+      {EditHeaders(good, 51, "--0", {1}), "\r\n\r\nINVALID BLOCK NUMBER OR BLOCK TOTAL ---> BLOCK 1\r\n"},
+      {EditHeaders(good, 26, "--5", {1}), "\r\n\r\nINVALID COLUMN/ROW SIZES ---> BLOCK 1\r\n"},
+      {EditHeaders(good, 57, "--4", {1, 2, 3}), "\r\n\r\nBLOCK TOTAL DOES NOT MATCH FILE SIZE ---> BLOCK 4\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(dir / "IN.TXT", c.text);
+    for (const char* mode : {"T", "D"}) {
+      ExpectStop(Kd({mode, "IN.TXT"}, dir.path()), c.tail);
+      EXPECT_FALSE(std::filesystem::exists(dir / "ABC.TXT")) << mode;
+    }
+  }
+}
+
+TEST(Kd5817Errors, DecodedOutputProblems) {
+  ScratchDir dir;
+  const std::string good = Encoding(dir);
+
+  WriteFileBytes(dir / "DATE.XX", EditHeaders(good, 15, "2X0296", {1, 2, 3}));
+  ExpectStop(Kd({"D", "DATE.XX"}, dir.path()), "\r\n\r\nERROR CONVERTING DATE-STRING TO DATE-RECORD FORMAT\r\n");
+
+  // The encoded text stored under the very name it decodes to.
+  std::filesystem::create_directory(dir / "same");
+  WriteFileBytes(dir / "same" / "ABC.TXT", good);
+  ExpectStop(Kd({"D", "ABC.TXT"}, dir / "same", "Y"),
+             "Overwrite? [Y/N/R] Y\r\n\r\nCANNOT OVERWRITE FILE TO DECODE\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "same" / "ABC.TXT"), good);
+
+  std::filesystem::create_directory(dir / "ro");
+  WriteFileBytes(dir / "ro" / "ABC.TXT", "keep");
+  std::filesystem::permissions(dir / "ro" / "ABC.TXT", std::filesystem::perms::owner_read);
+  ExpectStop(Kd({"D", "../ABC.XX"}, dir / "ro", "y"),
+             "\r\nOUTPUT FILE IS READ-ONLY ---> " + DosPath(dir, "RO/ABC.TXT") + "\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "ro" / "ABC.TXT"), "keep");
+}
+
+TEST(Kd5817Errors, NamesFromHeadersStayInTheCurrentDirectory) {
+  ScratchDir dir;
+  const std::string good = Encoding(dir);
+  std::filesystem::create_directory(dir / "out");
+  for (const char* field : {"-../EVIL.TXT", "----../EVIL.", "------------", "----------..", "-----------.",
+                            "-----A\\B.TXT", "-/TMP/EVIL.X"}) {
+    WriteFileBytes(dir / "NAME.XX", EditHeaders(good, 39, field, {1, 2, 3}));
+    RunResult r = Kd({"D", "../NAME.XX"}, dir / "out");
+    EXPECT_EQ(r.exitCode, 1) << field;
+    EXPECT_NE(r.out.find("OUTPUT FILE NAME NOT ALLOWED ---> "), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out")) << field;
+    EXPECT_FALSE(std::filesystem::exists(dir / "EVIL.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "EVIL."));
+  }
+}
+
+TEST(Kd5817Errors, DosErrorsOnTheOutput) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "ABC.TXT", RandomBytes(100, 13));
+  // A name that leads through a plain file: path not found, a code without a text of its own.
+  WriteFileBytes(dir / "PLAIN", "");
+  std::filesystem::create_symlink("PLAIN/X", dir / "ABC.XX");
+  RunResult notFound = Kd({"E", "ABC.TXT"}, dir.path());
+  EXPECT_EQ(notFound.exitCode, 1);
+  EXPECT_EQ(notFound.out, "\r\nDOS ERROR = 3\r\n");
+
+  // A full disk; "x" is the first character of the full path.
+  std::filesystem::remove(dir / "ABC.XX");
+  std::filesystem::create_symlink("/dev/full", dir / "ABC.XX");
+  ExpectStop(Kd({"E", "ABC.TXT"}, dir.path(), "Y"), "   1\r\nDISK \\: WRITE ERROR\r\n");
+}
+
+TEST(Kd5817Errors, WriteProtectedDirectory) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "ABC.TXT", "abc");
+  std::filesystem::create_directory(dir / "ro");
+  if (mount("none", (dir / "ro").c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+    GTEST_SKIP() << "no read-only mount here (needs root)";
+  RunResult r = Kd({"E", "../ABC.TXT"}, dir / "ro");
+  umount((dir / "ro").c_str());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "\r\nDISK \\: IS WRITE PROTECTED\r\n");
+}
+
+TEST(Kd5817Errors, EndOfInputWhileAsking) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "ABC.TXT", "abc");
+  WriteFileBytes(dir / "ABC.XX", "old");
+  ExpectStop(Kd({"E", "ABC.TXT"}, dir.path(), ""), "Overwrite? [Y/N] \r\nNO ANSWER: END OF INPUT\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "ABC.XX"), "old");
+}
+
+TEST(Kd5817Errors, CtrlCEndsAtOnceWithCode255) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "ABC.TXT", "abc");
+  WriteFileBytes(dir / "ABC.XX", "old");
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(input[0], 0);
+    dup2(output[1], 1);
+    close(input[1]);
+    close(output[0]);
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(PROGRAM_KD5817, PROGRAM_KD5817, "E", "ABC.TXT", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  // Wait until the question is out, so the program is waiting for a key.
+  std::string shown;
+  char buffer[256];
+  while (shown.find("[Y/N] ") == std::string::npos) {
+    ssize_t n = read(output[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<size_t>(n));
+  }
+  kill(child, SIGINT);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(input[1]);
+  close(output[0]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_EQ(ReadFileBytes(dir / "ABC.XX"), "old");
+}
+
+}  // namespace
+}  // namespace kd_e2e
