@@ -14,6 +14,8 @@ inline constexpr std::string_view kAlphabet =
 // Value of each byte in the alphabet, or kNotInAlphabet.
 inline constexpr uint8_t kNotInAlphabet = 0xFF;
 extern const std::array<uint8_t, 256> kAlphabetValue;
+// The same with 0 for every character outside the alphabet, as a group reads them.
+extern const std::array<uint8_t, 256> kGroupValue;
 
 inline bool InAlphabet(uint8_t ch) { return kAlphabetValue[ch] != kNotInAlphabet; }
 
@@ -27,14 +29,11 @@ inline void EncodeGroup(const uint8_t* in, char* out) {
 
 // Writes the 3 bytes for 4 characters; a character outside the alphabet counts as 0.
 inline void DecodeGroup(const uint8_t* in, uint8_t* out) {
-  auto value = [](uint8_t ch) -> unsigned {
-    uint8_t v = kAlphabetValue[ch];
-    return v == kNotInAlphabet ? 0u : v;
-  };
-  unsigned a = value(in[0]), b = value(in[1]), c = value(in[2]), d = value(in[3]);
-  out[0] = static_cast<uint8_t>((a << 2) | (b >> 4));
-  out[1] = static_cast<uint8_t>((b << 4) | (c >> 2));
-  out[2] = static_cast<uint8_t>((c << 6) | d);
+  uint32_t bits = (uint32_t{kGroupValue[in[0]]} << 18) | (uint32_t{kGroupValue[in[1]]} << 12) |
+                  (uint32_t{kGroupValue[in[2]]} << 6) | kGroupValue[in[3]];
+  out[0] = static_cast<uint8_t>(bits >> 16);
+  out[1] = static_cast<uint8_t>(bits >> 8);
+  out[2] = static_cast<uint8_t>(bits);
 }
 
 }  // namespace kd
