@@ -36,7 +36,9 @@ TEST(CommandLine, ModesAndUsage) {
     std::optional<Options> options = ParseCommandLine(c.args);
     std::string shown = c.args.empty() ? "(none)" : c.args[0];
     ASSERT_EQ(options.has_value(), c.mode.has_value()) << shown << " with " << c.args.size() << " arguments";
-    if (options) EXPECT_EQ(options->mode, *c.mode) << shown;
+    if (options) {
+      EXPECT_EQ(options->mode, *c.mode) << shown;
+    }
   }
 }
 
