@@ -47,10 +47,10 @@ void LzhufDecoder::StartInput(host::DosFile& source) {
   bitCount_ = 0;
 }
 
-// Tops the bit buffer up to at least 25 bits; past the end of the file (a
+// Tops the bit buffer up to at least 57 bits; past the end of the file (a
 // corrupt stream asking for more) zero bits come in.
 void LzhufDecoder::FillBits() {
-  while (bitCount_ <= 24) {
+  while (bitCount_ <= 56) {
     if (inPos_ == inCount_) {
       inPos_ = inCount_ = 0;
       if (!inputEnded_) {
@@ -66,27 +66,38 @@ void LzhufDecoder::FillBits() {
         continue;
       }
     }
-    bitBuf_ |= static_cast<uint32_t>(input_[inPos_++]) << (24 - bitCount_);
+    bitBuf_ |= static_cast<uint64_t>(input_[inPos_++]) << (56 - bitCount_);
     bitCount_ += 8;
   }
 }
 
 unsigned LzhufDecoder::GetBits(int count) {
   if (bitCount_ < count) FillBits();
-  const unsigned bits = bitBuf_ >> (32 - count);
+  const unsigned bits = static_cast<unsigned>(bitBuf_ >> (64 - count));
   bitBuf_ <<= count;
   bitCount_ -= count;
   return bits;
 }
 
 int LzhufDecoder::DecodeChar() {
+  // The walk keeps the bit buffer in locals: the tree reads cannot alias them.
+  uint64_t bits = bitBuf_;
+  int count = bitCount_;
   unsigned node = tree_.son[R];
   while (node < static_cast<unsigned>(T)) {
-    if (bitCount_ == 0) FillBits();
-    node = tree_.son[node + (bitBuf_ >> 31)];
-    bitBuf_ <<= 1;
-    bitCount_--;
+    if (count == 0) {
+      bitBuf_ = 0;
+      bitCount_ = 0;
+      FillBits();
+      bits = bitBuf_;
+      count = bitCount_;
+    }
+    node = tree_.son[node + static_cast<unsigned>(bits >> 63)];
+    bits <<= 1;
+    count--;
   }
+  bitBuf_ = bits;
+  bitCount_ = count;
   const int symbol = static_cast<int>(node) - T;
   tree_.update(symbol);
   return symbol;
@@ -97,6 +108,29 @@ int LzhufDecoder::DecodePosition() {
   const unsigned length = kDecodeTables.d_len[b];
   const unsigned low = ((b << (length - 2)) | GetBits(static_cast<int>(length) - 2)) & 0x3F;
   return static_cast<int>((static_cast<unsigned>(kDecodeTables.d_code[b]) << 6) | low);
+}
+
+// Copies a match from the ring to the output and to the ring's write end.
+// The source may overlap the bytes being produced, so the general case goes
+// byte by byte; a copy that neither wraps nor overlaps goes as one block.
+void LzhufDecoder::CopyMatch(unsigned& r, unsigned position, int length, size_t& fill) {
+  const unsigned source = (r - position - 1) & (N - 1);
+  const unsigned n = static_cast<unsigned>(length);
+  const bool wraps = source + n > N || r + n > N;
+  const bool overlaps = source < r + n && r < source + n;
+  if (!wraps && !overlaps) {
+    std::memcpy(output_ + fill, text_ + source, n);
+    std::memcpy(text_ + r, text_ + source, n);
+    fill += n;
+    r = (r + n) & (N - 1);
+    return;
+  }
+  for (unsigned k = 0; k < n; k++) {
+    const uint8_t c = text_[(source + k) & (N - 1)];
+    output_[fill++] = c;
+    text_[r] = c;
+    r = (r + 1) & (N - 1);
+  }
 }
 
 uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out) {
@@ -117,14 +151,8 @@ uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, Decode
       r = (r + 1) & (N - 1);
       remaining--;
     } else {
-      const unsigned source = (r - static_cast<unsigned>(DecodePosition()) - 1) & (N - 1);
       const int length = symbol - 255 + THRESHOLD;
-      for (int k = 0; k < length; k++) {
-        const uint8_t c = text_[(source + static_cast<unsigned>(k)) & (N - 1)];
-        output_[fill++] = c;
-        text_[r] = c;
-        r = (r + 1) & (N - 1);
-      }
+      CopyMatch(r, static_cast<unsigned>(DecodePosition()), length, fill);
       remaining -= length;
       status = readStatus_;
       if (status != 0) return status;

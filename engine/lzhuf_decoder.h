@@ -42,6 +42,7 @@ class LzhufDecoder {
  private:
   void StartInput(host::DosFile& source);
   void FillBits();
+  void CopyMatch(unsigned& r, unsigned position, int length, size_t& fill);
   unsigned GetBits(int count);
   int DecodeChar();
   int DecodePosition();
@@ -55,6 +56,6 @@ class LzhufDecoder {
   bool inputEnded_ = false;
   size_t zeroBytesFed_ = 0;
   uint16_t readStatus_ = 0;
-  uint32_t bitBuf_ = 0;  // left-aligned
+  uint64_t bitBuf_ = 0;  // left-aligned
   int bitCount_ = 0;
 };

@@ -1,5 +1,5 @@
-// The adaptive Huffman tree: the initial state, the per-symbol update with
-// its node exchanges, and the rebuild at MAX_FREQ.
+// The adaptive Huffman tree: the initial state and the rebuild at MAX_FREQ
+// (the per-symbol update is inline in the header).
 #include "engine/lzhuf_tree.h"
 
 #include <algorithm>
@@ -60,34 +60,4 @@ void HuffmanTree::reconst() {
     prnt[k] = static_cast<uint16_t>(i);
     if (k < T) prnt[k + 1] = static_cast<uint16_t>(i);
   }
-}
-
-void HuffmanTree::update(int symbol) {
-  if (freq[R] == MAX_FREQ) reconst();
-  int c = prnt[symbol + T];
-  do {
-    const uint16_t k = ++freq[c];
-    // Out of order: swap c with the last node of a smaller frequency.
-    int l = c + 1;
-    if (k > freq[l]) {
-      while (k > freq[++l]) {
-      }
-      l--;
-      freq[c] = freq[l];
-      freq[l] = k;
-
-      const int i = son[c];
-      prnt[i] = static_cast<uint16_t>(l);
-      if (i < T) prnt[i + 1] = static_cast<uint16_t>(l);
-
-      const int j = son[l];
-      son[l] = static_cast<uint16_t>(i);
-      prnt[j] = static_cast<uint16_t>(c);
-      if (j < T) prnt[j + 1] = static_cast<uint16_t>(c);
-      son[c] = static_cast<uint16_t>(j);
-
-      c = l;
-    }
-    c = prnt[c];
-  } while (c != 0);
 }

@@ -20,8 +20,39 @@ struct HuffmanTree {
 
   // The initial tree that every member starts from.
   void StartHuff();
-  // Counts one more `symbol`, keeping the tree ordered by frequency.
+  // Counts one more `symbol`, keeping the tree ordered by frequency; inline
+  // because the decoder and encoder call it once per symbol.
   void update(int symbol);
   // Rebuilds the tree with halved frequencies when the root reaches MAX_FREQ.
   void reconst();
 };
+
+inline void HuffmanTree::update(int symbol) {
+  if (freq[lzhuf::R] == lzhuf::MAX_FREQ) reconst();
+  int c = prnt[symbol + lzhuf::T];
+  do {
+    const uint16_t k = ++freq[c];
+    // Out of order: swap c with the last node of a smaller frequency.
+    int l = c + 1;
+    if (k > freq[l]) {
+      while (k > freq[++l]) {
+      }
+      l--;
+      freq[c] = freq[l];
+      freq[l] = k;
+
+      const int i = son[c];
+      prnt[i] = static_cast<uint16_t>(l);
+      if (i < lzhuf::T) prnt[i + 1] = static_cast<uint16_t>(l);
+
+      const int j = son[l];
+      son[l] = static_cast<uint16_t>(i);
+      prnt[j] = static_cast<uint16_t>(c);
+      if (j < lzhuf::T) prnt[j + 1] = static_cast<uint16_t>(c);
+      son[c] = static_cast<uint16_t>(j);
+
+      c = l;
+    }
+    c = prnt[c];
+  } while (c != 0);
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# extract_member.sh [BUILD_DIR]: times extracting one large "-vk1-" member
+# (over 20 MiB of source-like text) against lhasa extracting the same lh1
+# stream from an LZH archive, in one hyperfine run, and reports peak memory.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/release}" && pwd)
+bench="$build/bench/bench_extract_member"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Source-like text: the repository's own sources, repeated with each pass's
+# lines numbered differently so that the copies do not match each other whole.
+sources=$(find "$root/engine" "$root/host" "$root/textutil" "$root/console" "$root/encoder" "$root/tests" \
+  -name '*.cpp' -o -name '*.h' | sort)
+pass=0
+while [ "$(stat -c %s BIG.PAS 2>/dev/null || echo 0)" -lt $((21 * 1024 * 1024)) ]; do
+  pass=$((pass + 1))
+  for f in $sources; do awk -v p="$pass" '{ printf "%d.%d %s\r\n", p, NR, $0 }' "$f"; done >> BIG.PAS
+done
+
+java -cp /usr/share/java/jlha.jar "$root/tests/peers/Lh1Pack.java" BIG.LZH BIG.PAS
+"$bench" wrap BIG.LZH BIG.VSK BIG.PAS
+"$bench" extract BIG.VSK OURS.PAS
+cmp BIG.PAS OURS.PAS
+echo "text: $(stat -c %s BIG.PAS) bytes, lh1 stream: $(stat -c %s BIG.VSK) bytes (packet)"
+
+hyperfine --warmup 2 --runs 15 --export-json timings.json \
+  -n ours "$bench extract BIG.VSK OURS.PAS" \
+  -n lhasa "lhasa xqf BIG.LZH"
+python3 - <<'PY' 2>/dev/null || true
+import json
+r = {x["command"]: x["median"] for x in json.load(open("timings.json"))["results"]}
+print(f"medians: ours {r['ours']*1000:.1f} ms, lhasa {r['lhasa']*1000:.1f} ms, ratio {r['lhasa']/r['ours']:.2f}x")
+PY
+echo "peak RSS ours:  $(/usr/bin/time -f %M "$bench" extract BIG.VSK OURS.PAS 2>&1 >/dev/null | tail -1) KiB"
+echo "peak RSS lhasa: $(/usr/bin/time -f %M lhasa xqf BIG.LZH 2>&1 >/dev/null | tail -1) KiB"
