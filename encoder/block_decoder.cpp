@@ -62,9 +62,12 @@ void DecodeFile(KdRun& run, TextSource& text) {
   ScanResult scan = ScanHeaders(run, text, identifier, chunk);
   CheckBlocks(run, scan);
   if (run.options.mode == Mode::Decode) {
+    // The date is checked before the output is created, so that a bad date
+    // never leaves an existing file truncated for nothing.
+    std::optional<uint32_t> date = DecodeDate(scan.dateText);
+    if (!date) ReportError(run, code::kBadDate, "");
     OpenOutput(run, scan);
-    run.decodedDateTime = DecodeDate(scan.dateText);
-    if (!run.decodedDateTime) ReportError(run, code::kBadDate, "");
+    run.decodedDateTime = date;
   }
   DecodeBlocks(run, text, scan);
 }

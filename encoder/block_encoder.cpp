@@ -18,11 +18,6 @@
 namespace kd {
 namespace {
 
-bool IsExistingFile(const std::string& name) {
-  uint8_t attributes = 0;
-  return host::GetAttributes(name, attributes) == 0 && !(attributes & host::attr::kDirectory);
-}
-
 void CreateOutput(KdRun& run, const std::string& name) {
   run.outputName = name;
   run.outputPath = OutputPath(name);

@@ -17,6 +17,10 @@ inline constexpr char kDefaultDelimiter = '*';
 // AD1 .. AD9, in that order.
 inline constexpr std::string_view kAlternativeDelimiters = ":#@=$?%&!";
 
+// The block geometry an encoding may use.
+inline constexpr int kDefaultCols = 72, kMinCols = 60, kMaxCols = 100;
+inline constexpr int kDefaultRows = 85, kMinRows = 10, kMaxRows = 600;
+
 inline constexpr int kMaxBlocks = 255;
 inline constexpr int kHexModeBlocks = 99;        // more blocks than this: hex mode
 inline constexpr int64_t kHexModeSize = 999999;  // a larger file: hex mode
@@ -34,7 +38,7 @@ inline int64_t BytesPerBlock(int cols, int rows) { return int64_t{rows - 1} * co
 // What an encoding writes into every header of a run.
 struct HeaderFields {
   char delimiter = kDefaultDelimiter;
-  int cols = 72, rows = 85;
+  int cols = kDefaultCols, rows = kDefaultRows;
   int64_t size = 0;
   bool hex = false;
   int day = 1, month = 1, year = 1980;

@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::string_view kModeLookup = "eEdDestTES";
 constexpr std::string_view kDelimiterLookup = "AD1AD2AD3AD4AD5AD6AD7AD8AD9";
-constexpr int kDefaultCols = 72, kMinCols = 60, kMaxCols = 100;
-constexpr int kDefaultRows = 85, kMinRows = 10, kMaxRows = 600;
 
 // 1-based position of the first occurrence, 0 when absent (an empty text is absent too).
 size_t Position(std::string_view text, std::string_view lookup) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "encoder/block_header.h"
+
 namespace kd {
 
 enum class Mode { Encode, EncodeSplit, Decode, Test };
@@ -12,9 +14,9 @@ enum class Mode { Encode, EncodeSplit, Decode, Test };
 struct Options {
   Mode mode = Mode::Encode;
   std::string path;  // as given
-  int cols = 72;
-  int rows = 85;
-  char delimiter = '*';
+  int cols = kDefaultCols;
+  int rows = kDefaultRows;
+  char delimiter = kDefaultDelimiter;
 };
 
 inline bool IsEncoding(Mode mode) { return mode == Mode::Encode || mode == Mode::EncodeSplit; }

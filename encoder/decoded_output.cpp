@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kFirstDosYear = 1980;
 
-bool IsExistingFile(const std::string& name) {
-  uint8_t attributes = 0;
-  return host::GetAttributes(name, attributes) == 0 && !(attributes & host::attr::kDirectory);
-}
-
 // Asks until the name is free or the answer is Y; returns the name to create.
 std::string ChooseOutputName(KdRun& run, std::string name) {
   while (IsExistingFile(name)) {

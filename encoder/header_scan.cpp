@@ -12,8 +12,6 @@
 namespace kd {
 namespace {
 
-constexpr int kMinCols = 60, kMaxCols = 100, kMinRows = 10, kMaxRows = 600;
-
 bool ValidGeometry(const ParsedHeader& h) {
   return h.cols && h.rows && *h.cols >= kMinCols && *h.cols <= kMaxCols && *h.cols % 4 == 0 &&
          *h.rows >= kMinRows && *h.rows <= kMaxRows;

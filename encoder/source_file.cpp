@@ -30,6 +30,11 @@ SourceName ExpandSourceName(const std::string& path) {
   return name;
 }
 
+bool IsExistingFile(const std::string& name) {
+  uint8_t attributes = 0;
+  return host::GetAttributes(name, attributes) == 0 && !(attributes & host::attr::kDirectory);
+}
+
 std::string OutputPath(const std::string& name) { return UpperCase(host::FullPath(name)); }
 
 void OpenSource(KdRun& run) {

@@ -22,6 +22,9 @@ std::string UpperCase(std::string text);
 // The full upper-case DOS path of a name in the current directory.
 std::string OutputPath(const std::string& name);
 
+// True when a file (not a directory) of that name exists.
+bool IsExistingFile(const std::string& name);
+
 // Checks that the file exists, opens it read-only and checks it is not empty.
 void OpenSource(KdRun& run);
 

@@ -14,6 +14,7 @@ namespace {
 constexpr int kCtrlC = 3;
 constexpr int kEscape = 27;
 constexpr int kEscapeWaitMs = 30;  // a lone Esc on a terminal has nothing after it
+constexpr int kTimedOut = -2;
 
 void OnInterrupt(int) { ExitOnCtrlC(); }
 
@@ -31,9 +32,9 @@ void InstallSignalHandlers() {
 
 int StdinKeySource::NextByte() {
   int byte;
-  if (pushedBack_ != -2) {
+  if (pushedBack_ != kNoByte) {
     byte = pushedBack_;
-    pushedBack_ = -2;
+    pushedBack_ = kNoByte;
   } else {
     byte = host::ReadInputByte();
   }
@@ -60,13 +61,13 @@ int StdinKeySource::ReadKey() {
     FollowingByte();
     return kExtendedKey;
   }
-  if (next >= 0 || next == -1) pushedBack_ = next;
+  if (next != kTimedOut) pushedBack_ = next;
   return kEscape;
 }
 
 void StdinKeySource::DiscardWaiting() {
   if (!host::InputIsTerminal()) return;
-  pushedBack_ = -2;
+  pushedBack_ = kNoByte;
   while (host::ReadInputByteTimeout(0) >= 0) {
   }
 }

@@ -22,7 +22,8 @@ class StdinKeySource : public KeySource {
  private:
   int NextByte();
   int FollowingByte();  // the byte after ESC, -2 when none follows soon
-  int pushedBack_ = -2;
+  static constexpr int kNoByte = -2;
+  int pushedBack_ = kNoByte;  // a byte read after Esc that was not part of a sequence
 };
 
 }  // namespace kd

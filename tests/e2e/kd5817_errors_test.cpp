@@ -107,7 +107,10 @@ TEST(Kd5817Errors, DecodedOutputProblems) {
   const std::string good = Encoding(dir);
 
   WriteFileBytes(dir / "DATE.XX", EditHeaders(good, 15, "2X0296", {1, 2, 3}));
+  WriteFileBytes(dir / "ABC.TXT", "precious");
   ExpectStop(Kd({"D", "DATE.XX"}, dir.path()), "\r\n\r\nERROR CONVERTING DATE-STRING TO DATE-RECORD FORMAT\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "ABC.TXT"), "precious");
+  std::filesystem::remove(dir / "ABC.TXT");
 
   // The encoded text stored under the very name it decodes to.
   std::filesystem::create_directory(dir / "same");
