@@ -1,0 +1,68 @@
+// The engine's ready-made hook functions, writing to standard output.
+#include "engine/default_hooks.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/packet_writer.h"
+#include "host/dos_file.h"
+#include "textutil/short_string.h"
+
+namespace {
+
+constexpr uint32_t kBlock = 4096;
+constexpr uint16_t kStatusColumns = 17;  // columns of the line that are not dots
+
+void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+}  // namespace
+
+void ShowPacketNotice(const PacketEngine& engine, const std::string& name) {
+  const bool updating = engine.OptionsAreOn(optCompressing) || engine.OptionsAreOn(optDeleting);
+  Write((updating ? "Updating " : "Searching ") + textutil::CutTo(name, textutil::kPathCapacity) + "\n");
+  std::fflush(stdout);
+}
+
+bool ShowProgress(PacketEngine& engine, uint32_t done, uint32_t total) {
+  if (!engine.OptionsAreOn(optCompressing)) {
+    Write(".");
+  } else if (done > 0) {
+    Write("o");
+  } else {
+    // One dot per step, as many as fit the line: a large file gets a larger step.
+    const uint32_t width = engine.DisplayWidth > kStatusColumns ? engine.DisplayWidth - kStatusColumns : 1;
+    uint32_t count;
+    if (total > width * kBlock) {
+      WriterState(engine).Progress.step = total / width;
+      count = width + (engine.DisplayWidth % kStatusColumns != 0 ? 1 : 0);
+    } else {
+      count = total / kBlock + (total % kBlock != 0 ? 1 : 0);
+    }
+    Write(std::string(count, '.') + std::string(count, '\b'));
+  }
+  std::fflush(stdout);
+  return true;
+}
+
+bool NewerThanMember(const std::string& name, const MemberHeader& header) {
+  if (!(header.fileName == textutil::CutTo(name, textutil::kPathCapacity))) return true;
+  host::DosFile file;
+  uint32_t stamp = 0;
+  if (file.Open(name, host::OpenMode::ReadOnly) != 0 || file.GetDateTime(stamp) != 0) return true;
+  const uint16_t date = static_cast<uint16_t>(stamp >> 16);
+  const uint16_t time = static_cast<uint16_t>(stamp & 0xFFFF);
+  return date > header.date || (date == header.date && time > header.time);
+}
+
+bool ShowFreezeResult(const MemberHeader& header, uint16_t status) {
+  if (status % 10000 != 0) return false;
+  if (header.MethodDigit() == '0') {
+    Write("\r  Stored (100%)\n");
+  } else {
+    const uint64_t percent =
+        header.unpackedSize == 0 ? 0 : uint64_t{header.packedSize} * 100 / header.unpackedSize;
+    Write("\r  Frozen (" + std::to_string(percent) + "%)\n");
+  }
+  std::fflush(stdout);
+  return true;
+}

@@ -1,0 +1,155 @@
+// Compressing one file into the rewrite's output as a complete member:
+// room for the header, the LZHUF stream or the stored copy, then the header.
+#include "engine/member_compress.h"
+
+#include "engine/packet_writer.h"
+#include "host/dos_fs.h"
+
+namespace {
+
+constexpr uint16_t kUserAbort = 2926;
+
+class FileSource : public lzhuf::BlockSource {
+ public:
+  explicit FileSource(host::DosFile& file) : file_(file) {}
+  host::DosError ReadBlock(uint8_t* buffer, size_t capacity, size_t& got) override {
+    return file_.Read(buffer, capacity, got);
+  }
+
+ private:
+  host::DosFile& file_;
+};
+
+class FileSink : public lzhuf::BlockSink {
+ public:
+  explicit FileSink(host::DosFile& file) : file_(file) {}
+  host::DosError WriteBlock(const uint8_t* data, size_t count) override { return file_.Write(data, count); }
+
+ private:
+  host::DosFile& file_;
+};
+
+}  // namespace
+
+std::string StoredMemberName(const PacketEngine& engine, const std::string& fileName) {
+  if (!engine.OptionsAreOn(optStripPaths)) return fileName;
+  const size_t cut = fileName.find_last_of("\\/:");
+  return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
+}
+
+void DiscardPartialMember(PacketEngine& engine) {
+  RewriteState& rw = WriterState(engine);
+  if (rw.OutputFile.Seek(rw.MemberStart) == 0) rw.OutputFile.Truncate();
+}
+
+void PacketEngine::FreezeFile(const std::string& fileName, MemberHeader& header) {
+  RewriteState& rw = WriterState(*this);
+  if (!rw.Active || !rw.Buffers) {
+    PacketStatus = host::dos::kFileNotOpen;  // no rewrite to write into
+    return;
+  }
+  host::DosFile input;
+  PacketStatus = input.Open(fileName, host::OpenMode::ReadOnly);
+  if (PacketStatus != 0) return;
+  int64_t fileSize = 0;
+  PacketStatus = input.Size(fileSize);
+  if (PacketStatus != 0) return;
+  const std::string name = StoredMemberName(*this, fileName);
+  // 187 + length must fit the header's size byte; sizes are 32-bit.
+  if (name.size() > packet::kMaxStoredNameLength || fileSize > UINT32_MAX) {
+    PacketStatus = host::dos::kPathNotFound;
+    return;
+  }
+  const uint32_t unpacked = static_cast<uint32_t>(fileSize);
+  if (MemberNoticeHook) MemberNoticeHook(0, fileName);
+
+  rw.Progress.step = 4096;
+  rw.Progress.report = nullptr;
+  if (rw.ProgressOn && ProgressHook) {
+    if (!ProgressHook(0, unpacked)) {
+      PacketStatus = kUserAbort;
+      return;
+    }
+    rw.Progress.report = [this, unpacked](uint32_t done) { return !ProgressHook || ProgressHook(done, unpacked); };
+  }
+
+  PacketStatus = rw.OutputFile.Position(rw.MemberStart);
+  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
+  rw.CodeSize = 0;
+  rw.Crc = 0;
+  rw.UnpackedSize = 0;
+  if (PacketStatus == 0 && unpacked > 0) {
+    lzhuf::Encoder& encoder = rw.Buffers->encoder;
+    FileSource source(input);
+    FileSink sink(rw.OutputFile);
+    PacketStatus = encoder.Encode(source, unpacked, sink, &rw.Progress);
+    rw.CodeSize = encoder.CodeSize();
+    rw.Crc = encoder.Crc();
+    // Normally the file's length; less only when the file shrank meanwhile,
+    // and then the header must describe what was actually read.
+    rw.UnpackedSize = encoder.BytesRead();
+  }
+  rw.Progress.report = nullptr;
+  if (PacketStatus == 0) WriteMemberHeader(input, name, header);
+}
+
+void PacketEngine::WriteMemberHeader(host::DosFile& input, const std::string& name, MemberHeader& header) {
+  RewriteState& rw = WriterState(*this);
+  uint32_t stamp = 0;
+  PacketStatus = input.GetDateTime(stamp);
+  if (PacketStatus != 0) return;
+  header.time = static_cast<uint16_t>(stamp & 0xFFFF);
+  header.date = static_cast<uint16_t>(stamp >> 16);
+
+  const auto setLayout = [&] {
+    header.headerSize = static_cast<uint8_t>(packet::kHeaderSizeBase + name.size());
+    header.SetMethod("-vk1-");
+    header.packedSize = rw.CodeSize;
+    header.unpackedSize = rw.UnpackedSize;
+    header.fileName.Assign(name);
+  };
+  setLayout();
+  if (HeaderHook) {
+    HeaderHook(header);
+    setLayout();  // the hook fills descriptive fields; the layout stays the engine's
+  } else {
+    uint8_t attributes = 0;
+    host::GetAttributes(input.Name(), attributes);
+    header.attribute = attributes;
+    header.packetName.length = header.subject.length = header.from.length = header.keys.length = 0;
+    header.contentId = 0;
+  }
+  header.crc16 = rw.Crc;
+
+  if (rw.CodeSize > rw.UnpackedSize) {
+    PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
+    if (PacketStatus == 0) CopyStored(input);
+    if (PacketStatus != 0) return;
+    rw.CodeSize = rw.UnpackedSize;
+    header.packedSize = rw.UnpackedSize;
+    header.method[3] = '0';
+  }
+  if (rw.UnpackedSize == 0) header.method[3] = '0';
+  header.headerChecksum = HeaderChecksum(header);
+
+  std::array<uint8_t, 257> onDisk{};
+  const size_t headerBytes = EncodeOnDiskHeader(header, onDisk);
+  PacketStatus = rw.OutputFile.Seek(rw.MemberStart);
+  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Write(onDisk.data(), headerBytes);
+  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Seek(rw.MemberStart + headerBytes + rw.CodeSize);
+}
+
+void PacketEngine::CopyStored(host::DosFile& input) {
+  RewriteState& rw = WriterState(*this);
+  PacketStatus = input.Seek(0);
+  uint32_t remaining = rw.UnpackedSize;
+  uint8_t* buffer = rw.Buffers->copy.data();
+  while (remaining > 0 && PacketStatus == 0) {
+    const size_t want = std::min<size_t>(remaining, rw.Buffers->copy.size());
+    size_t got = 0;
+    PacketStatus = input.Read(buffer, want, got);
+    if (PacketStatus == 0 && got < want) PacketStatus = host::dos::kDiskReadError;
+    if (PacketStatus == 0) PacketStatus = rw.OutputFile.Write(buffer, want);
+    remaining -= static_cast<uint32_t>(want);
+  }
+}

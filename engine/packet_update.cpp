@@ -1,0 +1,228 @@
+// The operations built on the rewrite: adding files merged into the members
+// by name, freshening members from newer files, and deleting members.
+#include <set>
+
+#include "engine/member_compress.h"
+#include "engine/packet_writer.h"
+#include "textutil/cp437_case.h"
+#include "textutil/files.h"
+
+namespace {
+
+// Member order: directory, then name, then extension, as byte strings.
+int CompareToMember(const MaskEntry& file, const std::string& memberName) {
+  SplitName member = SplitMaskName(memberName);
+  if (!member.ext.empty()) member.ext.erase(0, 1);
+  if (int c = file.dir.compare(member.dir)) return c;
+  if (int c = file.name.compare(member.name)) return c;
+  return file.ext.compare(member.ext);
+}
+
+std::string CandidatePath(const MaskEntry& file) {
+  // A file without extension is named without a trailing dot, as members are.
+  return file.dir + file.name + (file.ext.empty() ? "" : "." + file.ext);
+}
+
+// The rewrite's own temporary files are never members of the packet.
+bool IsRewriteFile(const MaskEntry& file, const RewriteState& rw) {
+  const std::string name = textutil::UpperStr(file.name + "." + file.ext);
+  for (const std::string* temp : {&rw.SourceName, &rw.OutputName}) {
+    const size_t cut = temp->find_last_of("\\/:");
+    if (name == textutil::UpperStr(cut == std::string::npos ? *temp : temp->substr(cut + 1))) return true;
+  }
+  return false;
+}
+
+void SeekToHeaderOf(PacketEngine& engine, const DirectoryEntry& entry) {
+  engine.NextHeaderPos = entry.dataPos - entry.header.headerSize - 2;
+}
+
+bool InIoErrorRange(uint16_t status) { return status >= 100 && status <= 163; }
+
+// After a compression attempt: a result hook that answers continue passes
+// over a failure outside 100..163; what the failed member wrote is removed.
+void ConsultResultHook(PacketEngine& engine, const MemberHeader& header) {
+  if (!engine.ResultHook) return;
+  if (engine.ResultHook(header, engine.PacketStatus) && engine.PacketStatus != 0 &&
+      !InIoErrorRange(engine.PacketStatus)) {
+    engine.PacketStatus = 0;
+    DiscardPartialMember(engine);
+  }
+}
+
+}  // namespace
+
+void PacketEngine::AddFiles(const MaskList& selection) {
+  if (!selection.head) {
+    PacketStatus = status::kEmptySelection;
+    return;
+  }
+  RewriteState& rw = WriterState(*this);
+  PacketStatus = 0;
+  rw.ProgressOn = static_cast<bool>(ProgressHook);
+  OptionsOn(optCompressing);
+  OptionsOff(optDeleting);
+  BeginRewrite();
+  if (PacketStatus != 0) return;
+
+  MaskList files;
+  InitMaskList(files);
+  ExpandMasks(selection, files);
+  if (PacketStatus != 0) {
+    FreeMaskList(files);
+    AbortRewrite();
+    return;
+  }
+  SortFileList(files);
+
+  MemberDirectory dir;
+  InitDirectory(dir);
+  if (NewPacket) {
+    NewPacket = false;
+  } else {
+    NextHeaderPos = FirstHeaderPos;
+    MemberHeader header;
+    uint32_t dataPos = 0;
+    while (ReadMemberHeader(header, dataPos)) {
+      if (!AppendEntry(dir, header, dataPos)) {
+        PacketStatus = host::dos::kOutOfMemory;
+        break;
+      }
+    }
+    if (PacketStatus != 0 && PacketStatus != host::dos::kOutOfMemory) PacketStatus = status::kBadFormat;
+  }
+  if (PacketStatus == 0) PacketStatus = PacketFile.Seek(FirstHeaderPos);
+  if (PacketStatus != 0) {
+    FreeDirectory(dir);
+    FreeMaskList(files);
+    AbortRewrite();
+    return;
+  }
+  if (OpenNoticeHook) OpenNoticeHook(PacketName);
+
+  // Every name the new packet will hold, to refuse a second member of one name.
+  std::multiset<std::string> takenNames;
+  for (const DirectoryEntry* e = dir.head; e; e = e->next) takenNames.insert(e->header.fileName.Str());
+
+  const MaskEntry* f = files.head;
+  const DirectoryEntry* m = dir.head;
+  while ((f || m) && PacketStatus == 0) {
+    if (f && (!m || CompareToMember(*f, m->header.fileName.Str()) <= 0)) {
+      std::string candidate = CandidatePath(*f);
+      const bool replaces = m && candidate == m->header.fileName.Str();
+      MemberHeader working = m ? m->header : MemberHeader{};
+      if (!IsRewriteFile(*f, rw)) {
+        const std::string stored = StoredMemberName(*this, candidate);
+        if (takenNames.count(stored) > (replaces ? 1u : 0u)) {
+          // Two members of one name could not be told apart by name: refused.
+          working.fileName.Assign(stored);
+          PacketStatus = kMemberNameTaken;
+          rw.OutputFile.Position(rw.MemberStart);
+          ConsultResultHook(*this, working);
+        } else if (!FilterHook || FilterHook(candidate, working)) {
+          FreezeFile(candidate, working);
+          if (replaces) m = m->next;
+          if (PacketStatus == 0 && !replaces) takenNames.insert(stored);
+          ConsultResultHook(*this, working);
+        }
+      }
+      f = f->next;
+    } else {
+      SeekToHeaderOf(*this, *m);
+      CopyMember();
+      m = m->next;
+    }
+  }
+  FreeDirectory(dir);
+  FreeMaskList(files);
+  if (PacketStatus == 0)
+    FinishRewrite();
+  else
+    AbortRewrite();
+}
+
+void PacketEngine::AddFile(const std::string& name) {
+  MaskList selection;
+  InitMaskList(selection);
+  PacketStatus = 0;
+  if (!AddMaskExpanded(name, selection)) {
+    if (PacketStatus == 0) PacketStatus = host::dos::kOutOfMemory;
+    FreeMaskList(selection);
+    return;
+  }
+  AddFiles(selection);
+  FreeMaskList(selection);
+}
+
+void PacketEngine::FreshenMembers() {
+  RewriteState& rw = WriterState(*this);
+  PacketStatus = 0;
+  rw.ProgressOn = static_cast<bool>(ProgressHook);
+  OptionsOn(optCompressing);
+  OptionsOff(optDeleting);
+  BeginRewrite();
+  if (PacketStatus != 0) return;
+  if (OpenNoticeHook) OpenNoticeHook(PacketName);
+
+  NextHeaderPos = FirstHeaderPos;
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  while (PacketStatus == 0 && ReadMemberHeader(header, dataPos)) {
+    const uint32_t next = NextHeaderPos;
+    std::string name = header.fileName.Str();
+    if (!textutil::FileExists(name) || (FilterHook && !FilterHook(name, header))) {
+      NextHeaderPos = dataPos - header.headerSize - 2;
+      CopyMember();
+    } else {
+      FreezeFile(name, header);
+      ConsultResultHook(*this, header);
+    }
+    NextHeaderPos = next;
+  }
+  if (PacketStatus == 0)
+    FinishRewrite();
+  else
+    AbortRewrite();
+}
+
+void PacketEngine::DeleteMembers(const MaskList& selection) {
+  OptionsOff(optCompressing);
+  OptionsOn(optDeleting);
+  MemberDirectory dir;
+  InitDirectory(dir);
+  LoadDirectory(dir, &selection);
+  if (PacketStatus != 0) {
+    FreeDirectory(dir);
+    return;
+  }
+  BeginRewrite();
+  if (PacketStatus == 0) {
+    PacketStatus = PacketFile.Seek(FirstHeaderPos);
+    if (PacketStatus != 0) AbortRewrite();
+  }
+  if (PacketStatus != 0) {
+    FreeDirectory(dir);
+    return;
+  }
+
+  const DirectoryEntry* e = dir.head;
+  NextHeaderPos = FirstHeaderPos;
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  while (PacketStatus == 0 && ReadMemberHeader(header, dataPos)) {
+    const uint32_t next = NextHeaderPos;
+    if (!e || !(header.fileName == e->header.fileName.Str())) {
+      NextHeaderPos = dataPos - header.headerSize - 2;
+      CopyMember();
+    } else {
+      if (MemberNoticeHook) MemberNoticeHook(0, header.fileName.Str());
+      e = e->next;
+    }
+    NextHeaderPos = next;
+  }
+  FreeDirectory(dir);
+  if (PacketStatus == 0)
+    FinishRewrite();
+  else
+    AbortRewrite();
+}

@@ -1,0 +1,164 @@
+// The rewrite protocol: the old packet renamed aside, the new one written
+// under a second name and put in place only when complete and on disk.
+#include "engine/packet_writer.h"
+
+#include <new>
+
+#include "host/dos_fs.h"
+#include "textutil/paths.h"
+#include "textutil/short_string.h"
+
+namespace {
+
+bool IsPlainFile(const std::string& name) {
+  uint8_t attributes = 0;
+  return host::GetAttributes(name, attributes) == 0 &&
+         (attributes & (host::attr::kDirectory | host::attr::kVolumeLabel)) == 0;
+}
+
+size_t DirectoryLength(const std::string& path) {
+  const size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? 0 : cut + 1;
+}
+
+}  // namespace
+
+RewriteState& WriterState(PacketEngine& engine) {
+  if (!engine.Rewrite) engine.Rewrite = std::make_shared<RewriteState>();
+  return *engine.Rewrite;
+}
+
+RewriteNames RewriteNamesFor(const std::string& packetName) {
+  const size_t dirLength = DirectoryLength(packetName);
+  std::string stem = packetName;
+  const size_t dot = stem.find_last_of('.');
+  if (dot != std::string::npos && dot >= dirLength) stem.resize(dot);
+  return {stem + ".)1(", stem + ".)2("};
+}
+
+host::DosError RecoverInterruptedRewrite(const std::string& packetName) {
+  if (packetName.empty() || IsPlainFile(packetName)) return 0;
+  const RewriteNames names = RewriteNamesFor(packetName);
+  if (!IsPlainFile(names.source)) return 0;
+  const host::DosError error = host::RenameFile(names.source, packetName);
+  if (error != 0) return error;
+  // A D\NAME.)2( beside it was never put in place: the old packet wins.
+  if (IsPlainFile(names.output)) host::EraseFile(names.output);
+  host::SyncDirectory(packetName.substr(0, DirectoryLength(packetName)));
+  return 0;
+}
+
+void PacketEngine::BeginRewrite() {
+  RewriteState& rw = WriterState(*this);
+  ClosePacket();
+  const RewriteNames names = RewriteNamesFor(PacketName);
+  rw.SourceName = names.source;
+  rw.OutputName = names.output;
+  // A D\NAME.)1( still here may be the only copy of an earlier packet, so it
+  // is never erased: the rename below then fails (5) and nothing changes.
+  PacketStatus = host::RenameFile(PacketName, rw.SourceName);
+  if (PacketStatus != 0) return;
+  PacketStatus = PacketFile.Open(rw.SourceName, host::OpenMode::ReadWrite);
+  if (PacketStatus != 0) {
+    host::RenameFile(rw.SourceName, PacketName);
+    return;
+  }
+  rw.Active = true;
+  PacketStatus = rw.OutputFile.Create(rw.OutputName);
+  if (PacketStatus != 0) {
+    AbortRewrite();
+    return;
+  }
+  rw.Buffers.reset(new (std::nothrow) RewriteBuffers);
+  if (!rw.Buffers) {
+    AbortRewrite();
+    PacketStatus = host::dos::kOutOfMemory;
+  }
+}
+
+void PacketEngine::FinishRewrite() {
+  RewriteState& rw = WriterState(*this);
+  if (!rw.Active) return;
+  const uint8_t endByte = packet::kEndByte;
+  PacketStatus = rw.OutputFile.Write(&endByte, 1);
+  // On disk before it takes the packet's name, so that a crash leaves
+  // either the old packet or the complete new one.
+  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Sync();
+  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Close();
+  if (PacketStatus == 0) PacketStatus = host::RenameFile(rw.OutputName, PacketName);
+  if (PacketStatus != 0) {
+    AbortRewrite();
+    return;
+  }
+  host::SyncDirectory(PacketName.substr(0, DirectoryLength(PacketName)));
+  PacketFile.Close();
+  PacketStatus = host::EraseFile(rw.SourceName);
+  rw.Buffers.reset();
+  rw.Active = false;
+}
+
+void PacketEngine::AbortRewrite() {
+  RewriteState& rw = WriterState(*this);
+  if (!rw.Active) return;
+  rw.OutputFile.Close();
+  host::EraseFile(rw.OutputName);
+  PacketFile.Close();
+  host::RenameFile(rw.SourceName, PacketName);
+  rw.Buffers.reset();
+  rw.Active = false;
+}
+
+void PacketEngine::CopyMember() {
+  RewriteState& rw = WriterState(*this);
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  if (!ReadMemberHeader(header, dataPos)) return;
+  std::array<uint8_t, 257> onDisk{};
+  const size_t headerBytes = EncodeOnDiskHeader(header, onDisk);
+  PacketStatus = rw.OutputFile.Write(onDisk.data(), headerBytes);
+  if (PacketStatus == 0) PacketStatus = PacketFile.Seek(dataPos);
+  uint32_t remaining = header.packedSize;
+  uint8_t* buffer = rw.Buffers->copy.data();
+  while (remaining > 0 && PacketStatus == 0) {
+    const size_t want = std::min<size_t>(remaining, rw.Buffers->copy.size());
+    size_t got = 0;
+    PacketStatus = PacketFile.Read(buffer, want, got);
+    if (PacketStatus == 0 && got < want) PacketStatus = host::dos::kDiskReadError;
+    if (PacketStatus == 0) PacketStatus = rw.OutputFile.Write(buffer, want);
+    remaining -= static_cast<uint32_t>(want);
+  }
+}
+
+void PacketEngine::BeginBuild(const std::string& name) {
+  RewriteState& rw = WriterState(*this);
+  const std::string packetName = textutil::CutTo(name, textutil::kPathCapacity);
+  PacketStatus = RecoverInterruptedRewrite(packetName);
+  if (PacketStatus != 0) return;
+  OpenPacket(packetName);
+  if (PacketStatus == host::dos::kFileNotFound) CreatePacket(packetName);
+  if (PacketStatus != 0) return;
+  rw.ProgressOn = static_cast<bool>(ProgressHook);
+  OptionsOn(optCompressing);
+  OptionsOff(optDeleting);
+  BeginRewrite();
+  if (PacketStatus != 0) return;
+  PacketStatus = PacketFile.Seek(FirstHeaderPos);
+  if (PacketStatus != 0) {
+    AbortRewrite();
+    return;
+  }
+  if (OpenNoticeHook) OpenNoticeHook(PacketName);
+  rw.BuildOpen = true;
+}
+
+void PacketEngine::EndBuild() {
+  RewriteState& rw = WriterState(*this);
+  if (!rw.BuildOpen) return;
+  // After a failed FreezeFile the output may end in a broken member.
+  if (PacketStatus == 0)
+    FinishRewrite();
+  else
+    AbortRewrite();
+  ClosePacket();
+  rw.BuildOpen = false;
+}

@@ -1,0 +1,51 @@
+// The packet rewrite: its state (old packet as source, new one as output,
+// work buffers) and the recovery of a rewrite that was interrupted.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/lzhuf_encoder.h"
+#include "engine/packet_engine.h"
+#include "host/dos_file.h"
+
+// Status for a candidate whose stored name another member already has.
+constexpr uint16_t kMemberNameTaken = 80;  // "File Already Exists"
+
+// Buffers a rewrite allocates at its start and releases at its end.
+struct RewriteBuffers {
+  lzhuf::Encoder encoder;             // ring, match trees, Huffman tree, I/O blocks
+  std::array<uint8_t, 4096> copy{};   // member copies and stored data
+};
+
+struct RewriteState {
+  host::DosFile OutputFile;
+  std::string SourceName;  // D\NAME.)1(: the old packet while the rewrite runs
+  std::string OutputName;  // D\NAME.)2(: the new packet being written
+  bool Active = false;
+  bool ProgressOn = false;
+  bool BuildOpen = false;
+  lzhuf::ProgressReport Progress;  // the step may be changed by the progress hook
+  std::unique_ptr<RewriteBuffers> Buffers;
+  // The member FreezeFile is writing: where it starts, its compressed size and CRC.
+  int64_t MemberStart = 0;
+  uint32_t CodeSize = 0;
+  uint32_t UnpackedSize = 0;
+  uint16_t Crc = 0;
+};
+
+// The engine's rewrite state, made on first use.
+RewriteState& WriterState(PacketEngine& engine);
+
+// D\NAME.)1( and D\NAME.)2( for a packet D\NAME.EXT.
+struct RewriteNames {
+  std::string source;
+  std::string output;
+};
+RewriteNames RewriteNamesFor(const std::string& packetName);
+
+// When the packet is missing but its D\NAME.)1( exists, that file is the
+// only copy of the old packet: it is renamed back (and a partial D\NAME.)2(
+// removed). Returns 0, or the error of the rename. Does nothing otherwise.
+host::DosError RecoverInterruptedRewrite(const std::string& packetName);
