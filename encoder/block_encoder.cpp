@@ -24,9 +24,13 @@ void CreateOutput(KdRun& run, const std::string& name) {
   if (host::DosError error = run.output.Create(name)) ReportError(run, error, run.outputPath);
 }
 
+// Later split files replace existing ones without a question, but never the
+// source itself (a source named like FOO.X02 would be cut short mid-read).
 void NextSplitFile(KdRun& run, int blockNumber, bool hex) {
   if (host::DosError error = run.output.Close()) ReportError(run, error, run.outputPath);
-  CreateOutput(run, run.baseName + SplitExtension(blockNumber, hex));
+  std::string name = run.baseName + SplitExtension(blockNumber, hex);
+  if (OutputPath(name) == run.sourcePath) ReportError(run, code::kCannotOverwriteSource, "");
+  CreateOutput(run, name);
 }
 
 }  // namespace

@@ -200,6 +200,16 @@ TEST(Kd5817Encode, EncodingAnXxFileOverItself) {
   EXPECT_EQ(ReadFileBytes(dir / "FOO.XX"), "some text");
 }
 
+TEST(Kd5817Encode, SplitFilesNeverReplaceTheSource) {
+  ScratchDir dir;
+  const std::string data = RandomBytes(10000, 14);
+  WriteFileBytes(dir / "FOO.X02", data);
+  RunResult r = Kd({"ES", "FOO.X02"}, dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.ends_with("   1   2\r\nCANNOT OVERWRITE FILE TO ENCODE\r\n")) << r.out;
+  EXPECT_EQ(ReadFileBytes(dir / "FOO.X02"), data);
+}
+
 TEST(Kd5817Encode, ReadOnlySourceAndSourceElsewhere) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "in");
