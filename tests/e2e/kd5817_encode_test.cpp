@@ -125,15 +125,16 @@ TEST(Kd5817Encode, GeometryAndDelimiterArguments) {
   struct Case {
     std::vector<std::string> extra;
     const char* colsRows;  // columns 22-28 of the header
+    size_t cols;
     char delimiter;
   } cases[] = {
-      {{"61"}, "-60--85", '*'},
-      {{"104"}, "-72--85", '*'},
-      {{"103", "600"}, "100-600", '*'},
-      {{"72", "9"}, "-72--85", '*'},
-      {{"ABC", "-10"}, "-72--10", '*'},
-      {{"72", "85", "ad9"}, "-72--85", '!'},
-      {{"72", "85", "AD"}, "-72--85", ':'},
+      {{"61"}, "-60--85", 60, '*'},
+      {{"104"}, "-72--85", 72, '*'},
+      {{"103", "600"}, "100-600", 100, '*'},
+      {{"72", "9"}, "-72--85", 72, '*'},
+      {{"ABC", "-10"}, "-72--10", 72, '*'},
+      {{"72", "85", "ad9"}, "-72--85", 72, '!'},
+      {{"72", "85", "AD"}, "-72--85", 72, ':'},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -148,8 +149,7 @@ TEST(Kd5817Encode, GeometryAndDelimiterArguments) {
     EXPECT_EQ(lines[2][0], c.delimiter);
     std::string run(5, c.delimiter);
     EXPECT_NE(text.find(run + " END OF BLOCK 1 " + run), std::string::npos);
-    int cols = std::stoi(std::string(c.colsRows).substr(0, 3).erase(0, c.colsRows[0] == '-' ? 1 : 0));
-    EXPECT_EQ(lines[3].size(), static_cast<size_t>(cols));
+    EXPECT_EQ(lines[3].size(), c.cols);
   }
 }
 
