@@ -78,7 +78,6 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
   // The CRC-16 stands right after the name on disk; the record keeps it apart.
   record[off::kRecordCrc] = record[off::kName + nameLength];
   record[off::kRecordCrc + 1] = record[off::kName + nameLength + 1];
-  record[off::kName + nameLength] = record[off::kName + nameLength + 1] = 0;
   header = DecodeMemberRecord(record);
 
   int64_t position = 0, fileSize = 0;

@@ -25,7 +25,9 @@ TEST(Checksums, KnownVectors) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Crc16Update(0, Bytes(c.content), c.content.size()), c.crc16) << c.content;
-    if (c.contentId != 0) EXPECT_EQ(ContentId(Bytes(c.content), c.content.size()), c.contentId) << c.content;
+    if (c.contentId != 0) {
+      EXPECT_EQ(ContentId(Bytes(c.content), c.content.size()), c.contentId) << c.content;
+    }
   }
 }
 
