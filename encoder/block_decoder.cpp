@@ -57,7 +57,7 @@ void DecodeBlocks(KdRun& run, TextSource& text, const ScanResult& scan) {
 }  // namespace
 
 void DecodeFile(KdRun& run, TextSource& text) {
-  std::vector<uint8_t> chunk;
+  ScanChunk chunk;
   std::string identifier = ScanForIdentifier(run, text, chunk);
   ScanResult scan = ScanHeaders(run, text, identifier, chunk);
   CheckBlocks(run, scan);

@@ -17,9 +17,9 @@ bool ValidGeometry(const ParsedHeader& h) {
          *h.rows >= kMinRows && *h.rows <= kMaxRows;
 }
 
-void ReadChunk(KdRun& run, TextSource& text, int64_t offset, std::vector<uint8_t>& chunk, size_t& got) {
-  std::fill(chunk.begin(), chunk.end(), 0);
-  if (host::DosError error = text.ReadAt(offset, chunk.data(), chunk.size(), got))
+void ReadChunk(KdRun& run, TextSource& text, int64_t offset, ScanChunk& chunk) {
+  std::fill(chunk.buffer.begin(), chunk.buffer.end(), 0);
+  if (host::DosError error = text.ReadAt(offset, chunk.buffer.data(), chunk.buffer.size(), chunk.got))
     ReportError(run, error, run.sourcePath);
 }
 
@@ -63,17 +63,16 @@ void TakeHeader(KdRun& run, ScanResult& scan, std::string_view line, int64_t fil
 
 }  // namespace
 
-std::string ScanForIdentifier(KdRun& run, TextSource& text, std::vector<uint8_t>& chunk) {
+std::string ScanForIdentifier(KdRun& run, TextSource& text, ScanChunk& chunk) {
   run.console.NewLine();
   run.console.Write("SCANNING FOR BLOCK IDENTIFIER");
   try {
-    chunk.assign(static_cast<size_t>(std::min<int64_t>(text.Size(), kScanChunk)), 0);
+    chunk.buffer.assign(static_cast<size_t>(std::min<int64_t>(text.Size(), kScanChunk)), 0);
   } catch (const std::bad_alloc&) {
     ReportError(run, code::kNoMemory, "", 2);
   }
-  size_t got = 0;
-  ReadChunk(run, text, 0, chunk, got);
-  std::string_view bytes(reinterpret_cast<const char*>(chunk.data()), got);
+  ReadChunk(run, text, 0, chunk);
+  std::string_view bytes(reinterpret_cast<const char*>(chunk.buffer.data()), chunk.got);
   std::string delimiters = std::string(1, kDefaultDelimiter) + std::string(kAlternativeDelimiters);
   for (std::string_view word : {kIdentifierWord, kPreviousIdentifierWord}) {
     for (char delimiter : delimiters) {
@@ -88,29 +87,30 @@ std::string ScanForIdentifier(KdRun& run, TextSource& text, std::vector<uint8_t>
   ReportError(run, code::kIdentifierNotFound, "");
 }
 
-ScanResult ScanHeaders(KdRun& run, TextSource& text, const std::string& identifier, std::vector<uint8_t>& chunk) {
+ScanResult ScanHeaders(KdRun& run, TextSource& text, const std::string& identifier, ScanChunk& chunk) {
   run.console.Write("SCANNING FOR BLOCK HEADERS");
   ScanResult scan;
   scan.identifier = identifier;
   const int64_t fileSize = text.Size();
   int64_t chunkStart = 0;
-  size_t got = std::min<int64_t>(fileSize, static_cast<int64_t>(chunk.size()));
   for (;;) {
-    const bool last = chunkStart + static_cast<int64_t>(got) >= fileSize;
+    const size_t got = chunk.got;
+    // A short read is the end too, should the file have shrunk meanwhile.
+    const bool last = got < chunk.buffer.size() || chunkStart + static_cast<int64_t>(got) >= fileSize;
     // Matches starting before `limit` belong to this chunk; in the last one the
     // header and its line end must lie wholly in the file.
     const size_t limit = got < kHeaderWithLineEnd ? 0 : got - kHeaderWithLineEnd + (last ? 1 : 0);
-    std::string_view bytes(reinterpret_cast<const char*>(chunk.data()), got);
+    std::string_view bytes(reinterpret_cast<const char*>(chunk.buffer.data()), got);
     for (size_t at = bytes.find(identifier); at != std::string_view::npos && at < limit;
          at = bytes.find(identifier, at + kHeaderWithLineEnd)) {
       TakeHeader(run, scan, bytes.substr(at, kHeaderLength), chunkStart + static_cast<int64_t>(at));
     }
-    if (last || got <= kHeaderWithLineEnd) break;
+    if (last) break;
     chunkStart += static_cast<int64_t>(got - kHeaderWithLineEnd);
-    ReadChunk(run, text, chunkStart, chunk, got);
+    ReadChunk(run, text, chunkStart, chunk);
   }
-  chunk.clear();
-  chunk.shrink_to_fit();
+  chunk.buffer.clear();
+  chunk.buffer.shrink_to_fit();
   if (scan.headers == 0) {
     // Only an identifier without a whole header after it.
     run.console.NewLine();

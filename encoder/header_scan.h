@@ -38,10 +38,16 @@ struct ScanResult {
   size_t readLength = 0;     // text bytes read for one block from its header on
 };
 
-// Reads the first chunk into `chunk` and finds the identifier in use.
-std::string ScanForIdentifier(KdRun& run, TextSource& text, std::vector<uint8_t>& chunk);
+// The part of the encoded text in memory during the scan.
+struct ScanChunk {
+  std::vector<uint8_t> buffer;
+  size_t got = 0;  // bytes read into it
+};
+
+// Reads the first chunk and finds the identifier in use.
+std::string ScanForIdentifier(KdRun& run, TextSource& text, ScanChunk& chunk);
 
 // Reads every complete header once; `chunk` holds the first chunk and is released.
-ScanResult ScanHeaders(KdRun& run, TextSource& text, const std::string& identifier, std::vector<uint8_t>& chunk);
+ScanResult ScanHeaders(KdRun& run, TextSource& text, const std::string& identifier, ScanChunk& chunk);
 
 }  // namespace kd
