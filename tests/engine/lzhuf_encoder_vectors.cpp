@@ -72,6 +72,20 @@ TEST(LzhufEncoderVectors, KnownStreams) {
   for (const Case& c : cases) EXPECT_EQ(Hex(Compress(encoder, c.input)), c.stream) << c.input;
 }
 
+TEST(LzhufEncoderVectors, InputIsReadInWholeBlocksAndNoFurther) {
+  for (size_t size : {size_t{4096}, size_t{4097}, size_t{10000}}) {
+    std::string text;
+    for (size_t i = 0; text.size() < size; ++i) text += "line " + std::to_string(i) + "\n";
+    text.resize(size);
+    StringSource source(text);
+    StringSink sink;
+    lzhuf::Encoder encoder;
+    ASSERT_EQ(encoder.Encode(source, static_cast<uint32_t>(size), sink, nullptr), 0);
+    EXPECT_EQ(source.reads, static_cast<int>((size + 4095) / 4096)) << size;
+    EXPECT_EQ(encoder.BytesRead(), size);
+  }
+}
+
 // Symbols read back with a fresh adaptive tree, as a decoder does.
 std::vector<int> DecodeSymbols(const std::string& stream, size_t count) {
   HuffmanTree tree;
