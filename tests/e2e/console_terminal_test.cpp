@@ -1,0 +1,119 @@
+// The console in a real terminal: the demo program runs inside a detached
+// tmux server of 80 x 25; keys are typed with send-keys and the pane is
+// captured. The terminal's modes and normal screen must be back after exit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "test_support.h"
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class TmuxDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Shell("tmux -V").empty()) GTEST_SKIP() << "tmux is not installed";
+    socket_ = "console_e2e_" + std::to_string(getpid());
+    const auto dir = scratch_.path();
+    // The shell survives Ctrl-C (a caught signal is default again in the demo).
+    const std::string script = "trap : INT; stty -g > " + Quoted((dir / "before").string()) + "; " +
+                               Quoted(PROGRAM_CONSOLE_DEMO) + "; echo $? > " +
+                               Quoted((dir / "status").string()) + "; stty -g > " +
+                               Quoted((dir / "after").string()) + "; sleep 60";
+    Tmux("new-session -d -x 80 -y 25 -s demo " + Quoted("sh -c " + Quoted(script)));
+    ASSERT_TRUE(WaitFor([this] { return Screen().find("Name :") != std::string::npos; }))
+        << Screen();
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server");
+  }
+
+  std::string Tmux(const std::string& args) {
+    return Shell("tmux -L " + socket_ + " -f /dev/null " + args);
+  }
+  std::string Screen() { return Tmux("capture-pane -p -t demo"); }
+  void Keys(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
+  template <typename Ready>
+  bool WaitFor(Ready ready) {
+    for (int i = 0; i < 100; ++i) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // The demo's exit status, once the shell has also noted the modes after it.
+  std::string Status() {
+    const auto after = scratch_.path() / "after";
+    WaitFor([&] { return std::filesystem::exists(after) && std::filesystem::file_size(after) > 0; });
+    const auto file = scratch_.path() / "status";
+    return std::filesystem::exists(file) ? testing_support::ReadFileBytes(file) : "";
+  }
+  void ExpectTerminalRestored() {
+    EXPECT_EQ(testing_support::ReadFileBytes(scratch_.path() / "after"),
+              testing_support::ReadFileBytes(scratch_.path() / "before"));
+    std::string screen = Screen();
+    EXPECT_EQ(screen.find("╔"), std::string::npos) << screen;  // the alternate screen is gone
+  }
+
+  testing_support::ScratchDir scratch_;
+  std::string socket_;
+};
+
+}  // namespace
+
+TEST_F(TmuxDemo, FramedWindowWithTitleAndTypedText) {
+  Keys("hello");
+  ASSERT_TRUE(WaitFor([this] { return Screen().find("Name : hello") != std::string::npos; }));
+  std::string screen = Screen();
+  EXPECT_NE(screen.find("▒▒▒▒▒▒▒▒▒╔═════════════════ Console Demo ═════════════════╗▒▒▒"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("║  Name : hello                                  ║░░▒"), std::string::npos);
+  EXPECT_NE(screen.find("▒▒▒▒▒▒▒▒▒╚════════════════════════════════════════════════╝░░▒"),
+            std::string::npos);
+
+  Keys("Enter");
+  EXPECT_EQ(Status(), "0\n");
+  ExpectTerminalRestored();
+  EXPECT_NE(Screen().find("typed: hello"), std::string::npos) << Screen();
+}
+
+TEST_F(TmuxDemo, CursorAndEditingKeysOfTheTerminal) {
+  Keys("abc Left X Home Z End Y BSpace Enter");
+  EXPECT_EQ(Status(), "0\n");
+  EXPECT_NE(Screen().find("typed: ZabXc"), std::string::npos) << Screen();
+}
+
+TEST_F(TmuxDemo, EscAloneCancels) {
+  Keys("ab Escape");
+  EXPECT_EQ(Status(), "0\n");
+  ExpectTerminalRestored();
+  EXPECT_NE(Screen().find("cancelled"), std::string::npos) << Screen();
+}
+
+TEST_F(TmuxDemo, CtrlCRestoresTheTerminal) {
+  Keys("ab C-c");
+  EXPECT_EQ(Status(), "130\n");
+  ExpectTerminalRestored();
+}

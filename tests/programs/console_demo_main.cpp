@@ -1,0 +1,24 @@
+// A small console program for end-to-end tests: a framed, shadowed window
+// with a title and one entry field; prints what was typed once it closes.
+#include <string>
+
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "console/screen_write.h"
+#include "console/window_stack.h"
+
+int main() {
+  using namespace console;
+  auto con = Console::ForProgram();
+  ResetWindows(*con, 7, true);
+  FillRect(*con, 1, 1, con->screen.Rows(), con->screen.Cols(), 0x17, 0xB1);
+  OpenWindow(*con, 5, 10, 7, 50, 0x1F, 0x1E, 4, 14, kEffectExplode);
+  WindowTitle(*con, 0, kTitleCentred, 0x1E, " Console Demo ");
+  WriteAt(*con, 8, 13, 0x1F, "Name : ");
+  std::string name;
+  KeyCode exitKey = EditLine(*con, name, 8, 20, Keys({key::kEnter, key::kEsc}), KeyRange(32, 126),
+                             0x70, std::string(30, '#'), 0);
+  CloseWindowWithEffect(*con);
+  con->Print(exitKey == key::kEsc ? std::string("cancelled\n") : "typed: " + name + "\n");
+  return 0;
+}
