@@ -1,0 +1,147 @@
+// packet_tool: a small operator tool over the packet engine, used by the
+// demonstration: add files to a packet, list a packet, extract its members.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/content_id.h"
+#include "engine/default_hooks.h"
+#include "engine/keywords.h"
+#include "engine/packet_engine.h"
+#include "engine/packet_messages.h"
+#include "host/dos_file.h"
+#include "textutil/paths.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: packet_tool add PACKET FILEMASK...   add (or replace) files\n"
+    "       packet_tool list PACKET              list title and members\n"
+    "       packet_tool extract PACKET           extract every member here\n";
+
+int Fail(const PacketEngine& engine, const std::string& what) {
+  std::fprintf(stderr, "packet_tool: %s: %s\n", what.c_str(), PacketMessage(engine.PacketStatus).c_str());
+  return 1;
+}
+
+// The content identifier of a whole file; false when it cannot be read.
+bool FileContentId(const std::string& name, uint32_t& id) {
+  host::DosFile file;
+  if (file.Open(name, host::OpenMode::ReadOnly) != 0) return false;
+  uint8_t buffer[65536];
+  id = kContentIdStart;
+  for (;;) {
+    size_t got = 0;
+    if (file.Read(buffer, sizeof buffer, got) != 0) return false;
+    if (got == 0) return true;
+    id = ContentIdUpdate(id, buffer, got);
+  }
+}
+
+int AddFiles(PacketEngine& engine, const std::string& packet, const std::vector<std::string>& masks) {
+  MaskList selection;
+  InitMaskList(selection);
+  for (const std::string& mask : masks) engine.AddMaskPlain(mask, selection);
+
+  // Each member's descriptive fields: its name as subject, keywords from it.
+  uint32_t contentId = 0;
+  std::string subject;
+  engine.SetFilterHook([&](std::string& candidate, MemberHeader&) {
+    subject = textutil::JustFilename(candidate);
+    return FileContentId(candidate, contentId);
+  });
+  engine.SetHeaderHook([&](MemberHeader& header) {
+    header.attribute = 0;
+    header.contentId = contentId;
+    header.packetName.Assign(textutil::JustFilename(packet));
+    header.subject.Assign(subject);
+    header.from.Assign("DEMONSTRATION");
+    header.keys.Assign(engine::NormalizeKeywords(subject));
+  });
+  engine.SetOpenNoticeHook([&](const std::string& name) { ShowPacketNotice(engine, name); });
+  engine.SetMemberNoticeHook([](char, const std::string& name) { std::printf("  %-12s", name.c_str()); });
+  engine.SetResultHook(ShowFreezeResult);
+
+  engine.OpenPacket(packet);
+  if (engine.PacketStatus == host::dos::kFileNotFound) engine.CreatePacket(packet);
+  if (engine.PacketStatus != 0) return Fail(engine, packet);
+  engine.AddFiles(selection);
+  FreeMaskList(selection);
+  if (engine.PacketStatus != 0) return Fail(engine, packet);
+
+  // A fresh title record with the new member count.
+  engine.SetOpenNoticeHook(nullptr);
+  engine.OpenPacket(packet);
+  MemberDirectory dir;
+  engine.InitDirectory(dir);
+  engine.LoadDirectory(dir, nullptr);
+  const int16_t count = static_cast<int16_t>(dir.count);
+  FreeDirectory(dir);
+  if (engine.PacketStatus != 0) return Fail(engine, packet);
+  TitleRecord title;
+  engine.ReadTitle(title);
+  engine.PacketStatus = 0;
+  if (title.title == "UNTITLED") title.title.Assign("Demonstration snippets");
+  engine.AppendTitle(title, count);
+  engine.ClosePacket();
+  return engine.PacketStatus == 0 ? 0 : Fail(engine, packet);
+}
+
+int ListPacket(PacketEngine& engine, const std::string& packet) {
+  engine.OpenPacket(packet);
+  if (engine.PacketStatus != 0) return Fail(engine, packet);
+  TitleRecord title;
+  engine.ReadTitle(title);
+  MemberDirectory dir;
+  engine.InitDirectory(dir);
+  engine.LoadDirectory(dir, nullptr);
+  if (engine.PacketStatus != 0) {
+    FreeDirectory(dir);
+    return Fail(engine, packet);
+  }
+  std::printf("%s: \"%s\", %d members\n", packet.c_str(), title.title.Str().c_str(), title.memberCount);
+  std::printf("%-12s %-5s %8s %8s %-6s %-10s %s\n", "Name", "Meth", "Size", "Packed", "CRC", "Content id",
+              "Subject / From / Keys");
+  for (const DirectoryEntry* e = dir.head; e; e = e->next) {
+    const MemberHeader& h = e->header;
+    std::printf("%-12s %.5s %8u %8u %04X   %08X   %s / %s / %s\n", h.fileName.Str().c_str(), h.method.data(),
+                h.unpackedSize, h.packedSize, h.crc16, h.contentId, h.subject.Str().c_str(),
+                h.from.Str().c_str(), h.keys.Str().c_str());
+  }
+  FreeDirectory(dir);
+  engine.ClosePacket();
+  return 0;
+}
+
+int ExtractAll(PacketEngine& engine, const std::string& packet) {
+  engine.OpenPacket(packet);
+  if (engine.PacketStatus != 0) return Fail(engine, packet);
+  MemberDirectory dir;
+  engine.InitDirectory(dir);
+  engine.LoadDirectory(dir, nullptr);
+  int result = engine.PacketStatus == 0 ? 0 : Fail(engine, packet);
+  for (const DirectoryEntry* e = dir.head; e && result == 0; e = e->next) {
+    const std::string name = e->header.fileName.Str();
+    engine.ExtractMember(*e, name);
+    if (engine.PacketStatus != 0)
+      result = Fail(engine, name);
+    else
+      std::printf("extracted %s (CRC-16 checked)\n", name.c_str());
+  }
+  FreeDirectory(dir);
+  engine.ClosePacket();
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  PacketEngine engine;
+  if (args.size() >= 3 && args[0] == "add")
+    return AddFiles(engine, args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+  if (args.size() == 2 && args[0] == "list") return ListPacket(engine, args[1]);
+  if (args.size() == 2 && args[0] == "extract") return ExtractAll(engine, args[1]);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
