@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/packet_engine.h"
+#include "engine/packet_writer.h"
 #include "textutil/paths.h"
 #include "textutil/short_string.h"
 
@@ -13,6 +14,7 @@ void PacketEngine::OpenPacket(const std::string& name) {
   PacketName = textutil::CutTo(name, textutil::kPathCapacity);
   NewPacket = false;
   DisplayWidth = 80;
+  RecoverInterruptedRewrite(PacketName);
   PacketStatus = PacketFile.Open(PacketName, host::OpenMode::ReadWrite);
   if (PacketStatus != 0) return;
 
@@ -30,6 +32,7 @@ void PacketEngine::OpenPacket(const std::string& name) {
 void PacketEngine::CreatePacket(const std::string& name) {
   ClosePacket();
   const std::string fileName = textutil::DefaultExtension(textutil::CutTo(name, textutil::kPathCapacity), "LZH");
+  RecoverInterruptedRewrite(fileName);
   host::DosFile probe;
   if (probe.Open(fileName, host::OpenMode::ReadOnly) == 0) {
     probe.Close();

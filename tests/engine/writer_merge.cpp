@@ -1,0 +1,278 @@
+// Adding, freshening and deleting through the rewrite: merge order, in-place
+// replacement, byte-exact copies, refused names and leftover recovery.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/default_hooks.h"
+#include "engine/masks.h"
+#include "host/dos_fs.h"
+#include "writer_test_util.h"
+
+using namespace writer_test;
+using Names = std::vector<std::string>;
+
+namespace {
+
+class WriterMerge : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.Enter(); }
+  testing_support::ScratchDir dir_;
+};
+
+std::string WithoutEndByte(const std::string& packet) {
+  // Title records follow the end byte; the members stand before it.
+  PacketEngine engine;
+  engine.OpenPacket(packet);
+  MemberHeader h;
+  uint32_t dataPos = 0;
+  uint32_t end = engine.FirstHeaderPos;
+  while (engine.ReadMemberHeader(h, dataPos)) end = engine.NextHeaderPos;
+  engine.ClosePacket();
+  return Bytes(packet).substr(0, end);
+}
+
+void AppendTitle(const std::string& packet) {
+  PacketEngine engine;
+  engine.OpenPacket(packet);
+  TitleRecord title = DefaultTitle();
+  engine.AppendTitle(title, 2);
+  engine.ClosePacket();
+}
+
+TEST_F(WriterMerge, AddMergesByNameAndReplacesInPlace) {
+  Put("A.PAS", "first a");
+  Put("C.PAS", "the c");
+  ASSERT_EQ(AddToPacket("P.VSK", "C.PAS"), 0);
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  Put("B.PAS", "the b");
+  ASSERT_EQ(AddToPacket("P.VSK", "B.PAS"), 0);
+  EXPECT_EQ(MemberNames("P.VSK"), (Names{"A.PAS", "B.PAS", "C.PAS"}));
+
+  Put("A.PAS", "second a, longer than before");
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  const std::vector<Member> members = ReadPacket("P.VSK");
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[0].content, "second a, longer than before");
+  EXPECT_EQ(members[1].content, "the b");
+  EXPECT_EQ(members[2].content, "the c");
+}
+
+TEST_F(WriterMerge, FilterRejectingAllKeepsOldMembersByteForByte) {
+  Put("A.PAS", "aaaa aaaa aaaa");
+  Put("B.PAS", "bbbb");
+  ASSERT_EQ(AddToPacket("P.VSK", "*.PAS"), 0);
+  AppendTitle("P.VSK");
+  const std::string members = WithoutEndByte("P.VSK");
+
+  PacketEngine engine;
+  int offered = 0;
+  engine.SetFilterHook([&](std::string&, MemberHeader&) { return ++offered, false; });
+  Put("C.PAS", "new");
+  ASSERT_EQ(AddToPacket(engine, "P.VSK", "*.PAS"), 0);
+  EXPECT_EQ(offered, 3);
+  EXPECT_EQ(Bytes("P.VSK"), members + std::string(1, '\0'));
+}
+
+TEST_F(WriterMerge, RewriteFilesAreNeverAdded) {
+  Put("A.PAS", "a");
+  Put("P.)2(", "not a member");
+  Put("P.)1X", "a member");
+  PacketEngine engine;
+  engine.CreatePacket("P.VSK");
+  MaskList all;
+  InitMaskList(all);
+  engine.AddMaskExpanded("*.*", all);
+  // The packet itself is renamed away during the rewrite, so *.* cannot see it.
+  engine.AddFiles(all);
+  FreeMaskList(all);
+  ASSERT_EQ(engine.PacketStatus, 0);
+  const Names names = MemberNames("P.VSK");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "P.)2("), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "A.PAS"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "P.)1X"), 1);
+}
+
+TEST_F(WriterMerge, EmptySelectionAddIsRefused) {
+  PacketEngine engine;
+  engine.CreatePacket("P.VSK");
+  MaskList none;
+  InitMaskList(none);
+  engine.AddFiles(none);
+  EXPECT_EQ(engine.PacketStatus, status::kEmptySelection);
+  engine.ClosePacket();
+  EXPECT_EQ(std::filesystem::file_size("P.VSK"), 0u);
+}
+
+TEST_F(WriterMerge, MissingFileRestoresThePacket) {
+  Put("A.PAS", "a");
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  const std::string before = Bytes("P.VSK");
+  EXPECT_EQ(AddToPacket("P.VSK", "NOPE.PAS"), host::dos::kFileNotFound);
+  EXPECT_EQ(Bytes("P.VSK"), before);
+}
+
+TEST_F(WriterMerge, SecondMemberOfOneStoredNameIsRefused) {
+  std::filesystem::create_directory("SRC");
+  Put("A.PAS", "a");
+  Put("SRC/A.PAS", "another a");
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  const std::string before = Bytes("P.VSK");
+
+  PacketEngine engine;
+  engine.OptionsOn(optStripPaths);
+  EXPECT_EQ(AddToPacket(engine, "P.VSK", "SRC\\A.PAS"), kMemberNameTaken);
+  EXPECT_EQ(Bytes("P.VSK"), before);
+
+  // A result hook may pass over the refusal: the rest of the add goes on.
+  Put("SRC/B.PAS", "b");
+  engine.SetResultHook([](const MemberHeader&, uint16_t) { return true; });
+  MaskList masks;
+  InitMaskList(masks);
+  engine.OpenPacket("P.VSK");
+  engine.AddMaskExpanded("SRC\\*.PAS", masks);
+  engine.AddFiles(masks);
+  FreeMaskList(masks);
+  ASSERT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(MemberNames("P.VSK"), (Names{"A.PAS", "B.PAS"}));
+  EXPECT_EQ(ReadPacket("P.VSK")[0].content, "a");
+}
+
+TEST_F(WriterMerge, ClearedFailureLeavesNoBrokenMember) {
+  std::string big;
+  for (int i = 0; big.size() < 100000; ++i) big += "line " + std::to_string(i * 7919 % 1000) + "\n";
+  Put("A.PAS", "small a");
+  Put("B.PAS", big);
+  Put("C.PAS", "small c");
+  PacketEngine engine;
+  engine.SetProgressHook([](uint32_t done, uint32_t) { return done < 20000; });  // stops inside B
+  engine.SetResultHook([](const MemberHeader&, uint16_t) { return true; });
+  ASSERT_EQ(AddToPacket(engine, "P.VSK", "*.PAS"), 0);
+  const std::vector<Member> members = ReadPacket("P.VSK");
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].content, "small a");
+  EXPECT_EQ(members[1].content, "small c");
+  EXPECT_EQ(members[1].extractStatus, 0);
+}
+
+TEST_F(WriterMerge, DeleteDropsSelectedMembers) {
+  Put("A.PAS", "a");
+  Put("B.PAS", "b");
+  Put("C.PAS", "c");
+  ASSERT_EQ(AddToPacket("P.VSK", "*.PAS"), 0);
+  const std::vector<Member> before = ReadPacket("P.VSK");
+
+  PacketEngine engine;
+  Names deleted;
+  engine.SetMemberNoticeHook([&](char, const std::string& name) { deleted.push_back(name); });
+  MaskList masks;
+  InitMaskList(masks);
+  engine.AddMaskPlain("B.PAS", masks);
+  engine.OpenPacket("P.VSK");
+  engine.DeleteMembers(masks);
+  ASSERT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(deleted, (Names{"B.PAS"}));
+  const std::vector<Member> after = ReadPacket("P.VSK");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].data, before[0].data);
+  EXPECT_EQ(after[1].data, before[2].data);
+
+  // A selection that matches nothing leaves the packet untouched.
+  const std::string kept = Bytes("P.VSK");
+  FreeMaskList(masks);
+  engine.AddMaskPlain("X.PAS", masks);
+  engine.OpenPacket("P.VSK");
+  engine.DeleteMembers(masks);
+  EXPECT_EQ(engine.PacketStatus, status::kNoMatchingMember);
+  engine.ClosePacket();
+  EXPECT_EQ(Bytes("P.VSK"), kept);
+
+  // An empty selection matches every member: only the end byte is left.
+  FreeMaskList(masks);
+  engine.OpenPacket("P.VSK");
+  engine.DeleteMembers(masks);
+  EXPECT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(Bytes("P.VSK"), std::string(1, '\0'));
+}
+
+TEST_F(WriterMerge, FreshenRecompressesOnlyNewerFiles) {
+  Put("A.PAS", "old a");
+  Put("B.PAS", "old b");
+  Put("C.PAS", "old c");
+  ASSERT_EQ(AddToPacket("P.VSK", "*.PAS"), 0);
+  const std::vector<Member> before = ReadPacket("P.VSK");
+  host::EraseFile("C.PAS");                         // no file: carried over
+  Put("B.PAS", "new b, changed");
+  const uint32_t later = (before[1].header.date + 1u) << 16;  // a day later
+  ASSERT_EQ(host::SetFileDateTime("B.PAS", later), 0);
+
+  PacketEngine engine;
+  Names frozen;
+  engine.SetMemberNoticeHook([&](char, const std::string& name) { frozen.push_back(name); });
+  engine.SetFilterHook([](std::string& name, MemberHeader& h) { return NewerThanMember(name, h); });
+  engine.OpenPacket("P.VSK");
+  engine.FreshenMembers();
+  ASSERT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(frozen, (Names{"B.PAS"}));
+  const std::vector<Member> after = ReadPacket("P.VSK");
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].data, before[0].data);
+  EXPECT_EQ(after[1].content, "new b, changed");
+  EXPECT_EQ(after[2].data, before[2].data);
+}
+
+TEST_F(WriterMerge, LeftoverOfAnInterruptedRewriteIsNeverErased) {
+  Put("A.PAS", "precious");
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  const std::string old = Bytes("P.VSK");
+  std::filesystem::copy_file("P.VSK", "P.)1(");
+  Put("B.PAS", "b");
+  EXPECT_EQ(AddToPacket("P.VSK", "B.PAS"), host::dos::kAccessDenied);
+  EXPECT_EQ(Bytes("P.VSK"), old);
+  EXPECT_EQ(Bytes("P.)1("), old);
+}
+
+TEST_F(WriterMerge, OpeningOrCreatingRestoresTheLeftover) {
+  Put("A.PAS", "precious");
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  const std::string old = Bytes("P.VSK");
+  for (bool create : {false, true}) {
+    ASSERT_EQ(host::RenameFile("P.VSK", "P.)1("), 0);  // as a crash mid-rewrite leaves it
+    Put("P.)2(", "partial");
+    PacketEngine engine;
+    if (create) {
+      engine.CreatePacket("P.VSK");
+      EXPECT_EQ(engine.PacketStatus, status::kPacketExists);
+    } else {
+      engine.OpenPacket("P.VSK");
+      EXPECT_EQ(engine.PacketStatus, 0);
+    }
+    engine.ClosePacket();
+    EXPECT_EQ(Bytes("P.VSK"), old);
+    EXPECT_FALSE(std::filesystem::exists("P.)1("));
+    EXPECT_FALSE(std::filesystem::exists("P.)2("));
+  }
+}
+
+TEST_F(WriterMerge, BuildWritesTheFilesGivenAndReplacesTheOldMembers) {
+  Put("A.PAS", "a");
+  Put("B.PAS", "b");
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  PacketEngine engine;
+  engine.BeginBuild("P.VSK");
+  ASSERT_EQ(engine.PacketStatus, 0);
+  MemberHeader header;
+  engine.FreezeFile("B.PAS", header);
+  engine.EndBuild();
+  ASSERT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(MemberNames("P.VSK"), (Names{"B.PAS"}));
+
+  engine.BeginBuild("NEW.VSK");
+  engine.FreezeFile("NOPE.PAS", header);  // fails: the build is abandoned, not finished
+  EXPECT_EQ(engine.PacketStatus, host::dos::kFileNotFound);
+  engine.EndBuild();
+  EXPECT_EQ(std::filesystem::file_size("NEW.VSK"), 0u);
+  EXPECT_FALSE(std::filesystem::exists("NEW.)1(") || std::filesystem::exists("NEW.)2("));
+}
+
+}  // namespace
