@@ -1,0 +1,111 @@
+// The engine's default hooks: notices, progress dots with their step rule,
+// the newer-file filter and the result line.
+#include <gtest/gtest.h>
+
+#include "engine/default_hooks.h"
+#include "host/dos_fs.h"
+#include "writer_test_util.h"
+
+using namespace writer_test;
+
+namespace {
+
+std::string Dots(size_t n) { return std::string(n, '.') + std::string(n, '\b'); }
+
+TEST(WriterHooks, ShowProgressSizesTheDotsToTheLine) {
+  PacketEngine engine;
+  engine.OptionsOn(optCompressing);
+  struct Case {
+    uint16_t width;
+    uint32_t total;
+    std::string out;
+    uint32_t step;
+  };
+  const Case cases[] = {
+      {80, 300000, Dots(64), 300000 / 63},
+      {80, 10000, Dots(3), 4096},
+      {80, 4096, Dots(1), 4096},
+      {80, 0, "", 4096},
+      {68, 1000000, Dots(51), 1000000 / 51},  // 68 mod 17 is 0: no extra dot
+  };
+  for (const Case& c : cases) {
+    engine.DisplayWidth = c.width;
+    WriterState(engine).Progress.step = 4096;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(ShowProgress(engine, 0, c.total));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.total;
+    EXPECT_EQ(WriterState(engine).Progress.step, c.step) << c.total;
+  }
+  testing::internal::CaptureStdout();
+  ShowProgress(engine, 5000, 10000);
+  engine.OptionsOff(optCompressing);
+  ShowProgress(engine, 5000, 10000);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "o.");
+}
+
+TEST(WriterHooks, NoticesAndResultLines) {
+  PacketEngine engine;
+  testing::internal::CaptureStdout();
+  ShowPacketNotice(engine, "A.VSK");
+  engine.OptionsOn(optDeleting);
+  ShowPacketNotice(engine, "B.VSK");
+  MemberHeader header;
+  header.SetMethod("-vk1-");
+  header.packedSize = 37;
+  header.unpackedSize = 100;
+  EXPECT_TRUE(ShowFreezeResult(header, 0));
+  header.SetMethod("-vk0-");
+  EXPECT_TRUE(ShowFreezeResult(header, 10000));
+  EXPECT_FALSE(ShowFreezeResult(header, 2926));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Searching A.VSK\nUpdating B.VSK\n\r  Frozen (37%)\n\r  Stored (100%)\n");
+}
+
+TEST(WriterHooks, ProgressDuringALargeAddFollowsTheStep) {
+  testing_support::ScratchDir dir;
+  dir.Enter();
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += "procedure P" + std::to_string(i % 977) + ";\n";
+  text.resize(300000);
+  Put("BIG.PAS", text);
+  PacketEngine engine;
+  std::vector<uint32_t> calls;
+  engine.SetProgressHook([&](uint32_t done, uint32_t total) {
+    calls.push_back(done);
+    return ShowProgress(engine, done, total);
+  });
+  engine.SetResultHook([](const MemberHeader& h, uint16_t s) { return ShowFreezeResult(h, s); });
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(AddToPacket(engine, "P.VSK", "BIG.PAS"), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), 0u);
+  // One "o" per 4761 bytes (the first as soon as any input is in): 64 in all.
+  const std::string marks = out.substr(0, out.find('\r'));
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), 'o'), 64);
+  EXPECT_EQ(out.substr(0, 128), Dots(64));
+  EXPECT_NE(out.find("\r  Frozen ("), std::string::npos);
+}
+
+TEST(WriterHooks, NewerThanMember) {
+  testing_support::ScratchDir dir;
+  dir.Enter();
+  Put("A.PAS", "a");
+  uint32_t stamp = 0;
+  ASSERT_EQ(host::GetFileDateTime("A.PAS", stamp), 0);
+  MemberHeader header;
+  header.fileName.Assign("A.PAS");
+  header.date = static_cast<uint16_t>(stamp >> 16);
+  header.time = static_cast<uint16_t>(stamp & 0xFFFF);
+  EXPECT_FALSE(NewerThanMember("A.PAS", header));  // same stamp
+  header.time = static_cast<uint16_t>(header.time - 1);
+  EXPECT_TRUE(NewerThanMember("A.PAS", header));   // file a little later
+  header.time = static_cast<uint16_t>(header.time + 1);
+  header.date = static_cast<uint16_t>(header.date + 1);
+  EXPECT_FALSE(NewerThanMember("A.PAS", header));  // member a day later
+  EXPECT_TRUE(NewerThanMember("B.PAS", header));   // another name
+  header.fileName.Assign("GONE.PAS");
+  EXPECT_TRUE(NewerThanMember("GONE.PAS", header));  // cannot be opened
+}
+
+}  // namespace
