@@ -1,0 +1,102 @@
+// No lost data under faults: every read, write, create and rename of an
+// add, a freshen and a delete is made to fail in turn, and each time the
+// packet must be exactly as before with no temporary file left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/masks.h"
+#include "host/dos_fs.h"
+#include "host/fault_seam.h"
+#include "writer_test_util.h"
+
+using namespace writer_test;
+namespace fault = host::fault;
+
+namespace {
+
+std::string SourceText(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += "  WriteLn('line " + std::to_string(i * 31 % 997) + "');\r\n";
+  return text;
+}
+
+class WriterFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Enter();
+    Put("A.PAS", SourceText(300));
+    Put("B.PAS", "short");
+    Put("C.PAS", SourceText(900));
+    ASSERT_EQ(AddToPacket("P.VSK", "*.PAS"), 0);
+    original_ = Bytes("P.VSK");
+  }
+  void TearDown() override { fault::Reset(); }
+
+  // Runs `operation` once per failing position of each kind.
+  void FailEveryStep(const std::function<uint16_t()>& operation) {
+    const std::pair<fault::Kind, host::DosError> kinds[] = {
+        {fault::Kind::Read, host::dos::kDiskReadError},
+        {fault::Kind::Write, host::dos::kDiskWriteError},
+        {fault::Kind::Create, host::dos::kAccessDenied},
+        {fault::Kind::Rename, host::dos::kAccessDenied},
+    };
+    for (const auto& [kind, error] : kinds) {
+      fault::Reset();
+      fault::Arm(kind, 0, 0);
+      ASSERT_EQ(operation(), 0);
+      const int steps = fault::Count(kind);
+      ASSERT_GT(steps, 0);
+      for (int nth = 1; nth <= steps; ++nth) {
+        Put("P.VSK", original_);
+        fault::Reset();
+        fault::Arm(kind, nth, error);
+        const uint16_t status = operation();
+        fault::Reset();
+        SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " step " + std::to_string(nth));
+        EXPECT_NE(status, 0);
+        EXPECT_EQ(Bytes("P.VSK"), original_);
+        EXPECT_FALSE(std::filesystem::exists("P.)1("));
+        EXPECT_FALSE(std::filesystem::exists("P.)2("));
+      }
+      Put("P.VSK", original_);
+    }
+  }
+
+  testing_support::ScratchDir dir_;
+  std::string original_;
+};
+
+TEST_F(WriterFaults, Add) {
+  Put("AB.PAS", SourceText(500));
+  FailEveryStep([] { return AddToPacket("P.VSK", "AB.PAS"); });
+}
+
+TEST_F(WriterFaults, Freshen) {
+  Put("C.PAS", SourceText(1000));
+  ASSERT_EQ(host::SetFileDateTime("C.PAS", (ReadPacket("P.VSK")[2].header.date + 1u) << 16), 0);
+  FailEveryStep([] {
+    PacketEngine engine;
+    engine.OpenPacket("P.VSK");
+    if (engine.PacketStatus == 0) engine.FreshenMembers();
+    engine.ClosePacket();
+    return engine.PacketStatus;
+  });
+}
+
+TEST_F(WriterFaults, Delete) {
+  FailEveryStep([] {
+    PacketEngine engine;
+    MaskList masks;
+    InitMaskList(masks);
+    engine.AddMaskPlain("B.PAS", masks);
+    engine.OpenPacket("P.VSK");
+    if (engine.PacketStatus == 0) engine.DeleteMembers(masks);
+    engine.ClosePacket();
+    FreeMaskList(masks);
+    return engine.PacketStatus;
+  });
+}
+
+}  // namespace
