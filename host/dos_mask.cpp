@@ -1,7 +1,7 @@
 // DOS wildcard matching of 8.3 names, the way the directory search does it.
 #include "host/dos_path.h"
 
-#include "host/name_case.h"
+#include "host/cp437_upper.h"
 
 namespace host {
 namespace {
@@ -17,7 +17,7 @@ std::string PartCells(const std::string& part, size_t width, bool isMask) {
       cells.append(width - cells.size(), '?');
       break;
     }
-    cells += AsciiUpper(c);
+    cells += Cp437Upper(c);
   }
   cells.append(width - cells.size(), ' ');
   return cells;

@@ -1,8 +1,11 @@
-// Case folding for host file names: ASCII letters only, since host names
-// are byte strings whose high bytes belong to no known code page.
+// Case handling of host file names. Spellings tried and reported change
+// ASCII letters only; equality folds with the system's upper-casing, since
+// a name the system has upper-cased must still find the file it came from.
 #pragma once
 #include <string>
 #include <string_view>
+
+#include "host/cp437_upper.h"
 
 namespace host {
 
@@ -24,7 +27,7 @@ inline std::string AsciiLower(std::string_view text) {
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (Cp437Upper(a[i]) != Cp437Upper(b[i])) return false;
   return true;
 }
 

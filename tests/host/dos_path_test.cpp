@@ -71,6 +71,15 @@ TEST(DosPath, ExistingComponentsAreFoundIgnoringCase) {
   EXPECT_EQ(hostPath, "Src/../Src/");
   ASSERT_EQ(host::HostPath((dir.path() / "SRC").string(), hostPath), host::dos::kOk);
   EXPECT_EQ(hostPath, (dir / "Src").string());
+  // Names fold with the system's upper-casing: an upper-cased accented name
+  // (code page 437 "\x84" is a-umlaut, "\x8E" its capital, "\x85" a-grave
+  // folds to "A") still finds the file it came from.
+  WriteFileBytes(dir / "Src" / "m\x84rz.pas", "x");
+  WriteFileBytes(dir / "Src" / "\x85.pas", "x");
+  ASSERT_EQ(host::HostPath("SRC\\M\x8ERZ.PAS", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "Src/m\x84rz.pas");
+  ASSERT_EQ(host::HostPath("SRC\\A.PAS", hostPath), host::dos::kOk);
+  EXPECT_EQ(hostPath, "Src/\x85.pas");
 }
 
 TEST(DosPath, ExactMatchWinsOverOtherCase) {
@@ -126,6 +135,7 @@ TEST(DosPath, MaskMatching) {
       {"ABCD.PAS", "AB*D.PAS", true}, {"ABXY.PAS", "AB*D.PAS", true}, {"A.PAS", "*.", false},
       {"A", "*.", true},            {".", "*.*", true},          {"..", "*.*", true},
       {".", "*.PAS", false},        {"A.PAS", "", false},        {"LONGERNA.PAS", "LONGERNAME.PAS", true},
+      {"M\x84RZ.PAS", "M\x8E*.*", true}, {"\x85.PAS", "A.PAS", true}, {"\x84.PAS", "A.PAS", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(host::MatchesDosMask(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;

@@ -7,7 +7,10 @@
 
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
+#include "host/dos_search.h"
 #include "test_support.h"
+#include "textutil/cp437_case.h"
+#include "textutil/files.h"
 #include "textutil/paths.h"
 
 namespace textutil {
@@ -107,6 +110,22 @@ TEST(Paths, JoinPathUsesTheDirectoryUpperCased) {
   EXPECT_EQ(JoinPath("", "READER.INI"), here + "\\READER.INI");
   EXPECT_EQ(JoinPath("\\pkt\\reader.exe", "READER.INI"), "\\PKT\\READER.INI");
   EXPECT_EQ(JoinPath("C:\\PKT", "X.VSK"), "C:\\PKT\\X.VSK");  // kept, so the host refuses it
+}
+
+TEST(Paths, UpperCasedPathsFindHostNamesWithAccents) {
+  // UTF-8 host names hold bytes that the code page 437 upper-casing changes
+  // ("\xC3\xA7" c-cedilla becomes "\xC3O", "\xC3\xA4" a-umlaut "\xC3\xA5").
+  ScratchDir scratch;
+  scratch.Enter();
+  std::filesystem::create_directory(scratch / "fran\xC3\xA7" "ais");
+  testing_support::WriteFileBytes(scratch / "fran\xC3\xA7" "ais" / "b\xC3\xA4r.vsk", "packet");
+  std::string joined = JoinPath(host::FullPath("fran\xC3\xA7" "ais"), UpperStr("b\xC3\xA4r.vsk"));
+  EXPECT_TRUE(IsDirectory(DirectoryOf(joined)));
+  EXPECT_TRUE(FileExists(joined)) << joined;
+  EXPECT_EQ(FileSize(joined), 6);
+  host::DirectorySearch search;
+  host::SearchRec found;
+  EXPECT_EQ(search.First(UpperStr("fran\xC3\xA7" "ais\\b\xC3\xA4*.*"), 0, found), host::dos::kOk);
 }
 
 TEST(Paths, JoinPathNeverLeavesTheDirectory) {
