@@ -81,7 +81,12 @@ void OnFatalSignal(int signal) {
 void OnStop(int) {
   int savedErrno = errno;
   RestoreModes();
+  // Stop now, with the default action: the signal is blocked while it is handled.
   std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
   // Running again.
   std::signal(SIGTSTP, OnStop);

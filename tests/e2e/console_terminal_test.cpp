@@ -32,15 +32,28 @@ std::string Quoted(const std::string& text) {
 
 class TmuxDemo : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(""); }
+
+  // Runs the demo with `arguments` (and environment settings before it).
+  // With `jobControl` the shell stops with the demo on Ctrl-Z, notes the
+  // terminal, waits a second, then brings it back with fg and notes its
+  // status in "resumed".
+  void Start(const std::string& arguments, const std::string& environment = "",
+             bool jobControl = false) {
     if (Shell("tmux -V").empty()) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "console_e2e_" + std::to_string(getpid());
+    if (!socket_.empty()) Tmux("kill-server");
+    // A server of its own for every start: a killed one may still be going.
+    socket_ = "console_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++starts_);
     const auto dir = scratch_.path();
     // The shell survives Ctrl-C (a caught signal is default again in the demo).
-    const std::string script = "trap : INT; stty -g > " + Quoted((dir / "before").string()) + "; " +
-                               Quoted(PROGRAM_CONSOLE_DEMO) + "; echo $? > " +
+    const std::string script = std::string(jobControl ? "set -m; " : "") + "trap : INT; stty -g > " + Quoted((dir / "before").string()) + "; " +
+                               environment + " " + Quoted(PROGRAM_CONSOLE_DEMO) + " " + arguments +
+                               "; echo $? > " +
                                Quoted((dir / "status").string()) + "; stty -g > " +
-                               Quoted((dir / "after").string()) + "; sleep 60";
+                               Quoted((dir / "after").string()) + "; " +
+                               (jobControl ? "sleep 1; fg; echo $? > " + Quoted((dir / "resumed").string()) + "; " : "") +
+                               "sleep 60";
+    for (const char* file : {"before", "status", "after"}) std::filesystem::remove(dir / file);
     Tmux("new-session -d -x 80 -y 25 -s demo " + Quoted("sh -c " + Quoted(script)));
     ASSERT_TRUE(WaitFor([this] { return Screen().find("Name :") != std::string::npos; }))
         << Screen();
@@ -78,6 +91,7 @@ class TmuxDemo : public ::testing::Test {
 
   testing_support::ScratchDir scratch_;
   std::string socket_;
+  int starts_ = 0;
 };
 
 }  // namespace
@@ -116,4 +130,55 @@ TEST_F(TmuxDemo, CtrlCRestoresTheTerminal) {
   Keys("ab C-c");
   EXPECT_EQ(Status(), "130\n");
   ExpectTerminalRestored();
+}
+
+TEST_F(TmuxDemo, ExitCodeOneAndAbortRestoreTheTerminal) {
+  Start("stop");
+  Keys("ab Escape");
+  EXPECT_EQ(Status(), "1\n");
+  ExpectTerminalRestored();
+
+  Start("abort");
+  Keys("ab Escape");
+  EXPECT_EQ(Status(), "134\n");
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxDemo, ResizeRepaintsTheScreen) {
+  Keys("hi");
+  Tmux("resize-window -t demo -x 40 -y 12");
+  ASSERT_TRUE(WaitFor([this] { return Screen().find("╔═══") != std::string::npos &&
+                                      Screen().find("╗") == std::string::npos; }));
+  Tmux("resize-window -t demo -x 80 -y 25");
+  // The part cut off comes back from the model.
+  EXPECT_TRUE(WaitFor([this] { return Screen().find("═══╗▒▒▒") != std::string::npos; })) << Screen();
+  EXPECT_NE(Screen().find("Name : hi"), std::string::npos);
+  Keys("Enter");
+  EXPECT_EQ(Status(), "0\n");
+}
+
+TEST_F(TmuxDemo, SuspendAndContinue) {
+  Start("", "", true);
+  Keys("ab");
+  // Typed keys not yet read are flushed with the stop, so wait for them.
+  ASSERT_TRUE(WaitFor([this] { return Screen().find("Name : ab") != std::string::npos; }));
+  Keys("C-z");
+  EXPECT_EQ(Status(), "148\n");  // stopped by SIGTSTP
+  ExpectTerminalRestored();
+  // fg: the demo takes the terminal again and repaints its screen.
+  EXPECT_TRUE(WaitFor([this] { return Screen().find("Name : ab") != std::string::npos; })) << Screen();
+  Keys("c Enter");
+  const auto resumed = scratch_.path() / "resumed";
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(resumed) && std::filesystem::file_size(resumed) > 0; }));
+  EXPECT_EQ(testing_support::ReadFileBytes(resumed), "0\n");
+  EXPECT_NE(Screen().find("typed: abc"), std::string::npos) << Screen();
+}
+
+TEST_F(TmuxDemo, ColoursAndNoColor) {
+  // The window is white on blue; monochrome shows it bold and reversed.
+  EXPECT_NE(Tmux("capture-pane -p -e -t demo").find("44m"), std::string::npos);
+  Start("", "NO_COLOR=1");
+  std::string mono = Tmux("capture-pane -p -e -t demo");
+  EXPECT_EQ(mono.find("44m"), std::string::npos) << mono;
+  EXPECT_NE(mono.find("7m"), std::string::npos) << mono;
 }

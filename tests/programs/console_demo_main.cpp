@@ -1,5 +1,9 @@
 // A small console program for end-to-end tests: a framed, shadowed window
 // with a title and one entry field; prints what was typed once it closes.
+// Esc cancels; with the argument "stop" it ends the program at once with
+// exit code 1, with "abort" it aborts (as a crash would).
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -7,7 +11,8 @@
 #include "console/screen_write.h"
 #include "console/window_stack.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const char* onEsc = argc > 1 ? argv[1] : "";
   using namespace console;
   auto con = Console::ForProgram();
   ResetWindows(*con, 7, true);
@@ -18,6 +23,8 @@ int main() {
   std::string name;
   KeyCode exitKey = EditLine(*con, name, 8, 20, Keys({key::kEnter, key::kEsc}), KeyRange(32, 126),
                              0x70, std::string(30, '#'), 0);
+  if (exitKey == key::kEsc && std::strcmp(onEsc, "stop") == 0) std::exit(1);
+  if (exitKey == key::kEsc && std::strcmp(onEsc, "abort") == 0) std::abort();
   CloseWindowWithEffect(*con);
   con->Print(exitKey == key::kEsc ? std::string("cancelled\n") : "typed: " + name + "\n");
   return 0;
