@@ -29,14 +29,14 @@ uint16_t ReferenceCrc(const std::string& s) {
   return static_cast<uint16_t>(r);
 }
 
-TEST(BlockCrc, CheckValues) {
+TEST(KdBlockCrc, CheckValues) {
   EXPECT_EQ(Crc("abc"), 7908);
   EXPECT_EQ(Crc("123456789"), 48879);
   EXPECT_EQ(Crc(std::string(4536, '\0')), 0);
   EXPECT_EQ(Crc(std::string("abc\0\0", 5)), 0x9DD6);  // XMODEM of "abc"
 }
 
-TEST(BlockCrc, MatchesBitwiseDefinitionForEveryLength) {
+TEST(KdBlockCrc, MatchesBitwiseDefinitionForEveryLength) {
   std::mt19937 random(7);
   for (size_t length = 0; length < 80; ++length) {
     std::string data(length, '\0');
@@ -45,7 +45,7 @@ TEST(BlockCrc, MatchesBitwiseDefinitionForEveryLength) {
   }
 }
 
-TEST(Alphabet, ValuesAndGroups) {
+TEST(KdAlphabet, ValuesAndGroups) {
   EXPECT_EQ(kAlphabetValue['+'], 0);
   EXPECT_EQ(kAlphabetValue['9'], 11);
   EXPECT_EQ(kAlphabetValue['Z'], 37);
@@ -61,7 +61,7 @@ TEST(Alphabet, ValuesAndGroups) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 3), "abc");
 }
 
-TEST(BlockFields, ThreeCharFieldsEndLinesAndSplitNames) {
+TEST(KdBlockFields, ThreeCharFieldsEndLinesAndSplitNames) {
   struct Case {
     int number;
     bool hex;
@@ -105,7 +105,7 @@ HeaderFields Fields(std::string base, std::string ext, int64_t size, int day, in
   return f;
 }
 
-TEST(BlockHeader, BuildsTheFixedWidthLine) {
+TEST(KdBlockHeader, BuildsTheFixedWidthLine) {
   std::string abc = BuildHeader(Fields("ABC", ".TXT", 3, 28, 1, 1994, 1));
   SetHeaderBlock(abc, 7908, 1, false);
   EXPECT_EQ(abc, "*KD5817-000003-280194--72--85-07908---------ABC.TXT--1-OF--1");
@@ -127,7 +127,7 @@ TEST(BlockHeader, BuildsTheFixedWidthLine) {
   EXPECT_EQ(BuildHeader(Fields("A", "", 1, 1, 1, 2105, 1)).size(), kHeaderLength);
 }
 
-TEST(BlockHeader, ReadsBackWhatWasBuilt) {
+TEST(KdBlockHeader, ReadsBackWhatWasBuilt) {
   std::string line = BuildHeader(Fields("DATA", ".BIN", 1000000, 5, 11, 2001, 221));
   SetHeaderBlock(line, 65535, 31, true);
   ParsedHeader h = ParseHeader(line);
@@ -145,7 +145,7 @@ TEST(BlockHeader, ReadsBackWhatWasBuilt) {
   EXPECT_FALSE(bad.size);
 }
 
-TEST(BlockHeader, NameFieldTrimming) {
+TEST(KdBlockHeader, NameFieldTrimming) {
   EXPECT_EQ(TrimNameField("-----ABC.TXT"), "ABC.TXT");
   EXPECT_EQ(TrimNameField("------AB.C--"), "AB.C");
   EXPECT_EQ(TrimNameField("-------X.---"), "X.");
@@ -153,7 +153,7 @@ TEST(BlockHeader, NameFieldTrimming) {
   EXPECT_EQ(TrimNameField("------------"), "");
 }
 
-TEST(NumberText, Conversion) {
+TEST(KdNumberText, Conversion) {
   struct Case {
     const char* text;
     std::optional<uint32_t> value;
@@ -178,7 +178,7 @@ std::string Text(const std::string& bytes, int cols, const std::string& header, 
   return out.substr(0, n);
 }
 
-TEST(BlockText, ThreeByteFileIsExactlyTheSixLines) {
+TEST(KdBlockText, ThreeByteFileIsExactlyTheSixLines) {
   std::string header = BuildHeader(Fields("ABC", ".TXT", 3, 28, 1, 1994, 1));
   SetHeaderBlock(header, Crc("abc"), 1, false);
   std::string text = Text("abc", 72, header, EndLine('*', 1, false));
@@ -188,7 +188,7 @@ TEST(BlockText, ThreeByteFileIsExactlyTheSixLines) {
   EXPECT_EQ(text.size(), 102u);
 }
 
-TEST(BlockText, FullAndPartialLines) {
+TEST(KdBlockText, FullAndPartialLines) {
   std::string header(kHeaderLength, 'H');
   std::string full = Text(std::string(4536, 'x'), 72, header, "END");
   // 84 lines of exactly 72 characters between the header and the end line.
@@ -207,7 +207,7 @@ std::string Decode(const std::string& text, size_t count) {
   return out.substr(0, count);
 }
 
-TEST(BlockText, DecodingSkipsTextBetweenGroupsOnly) {
+TEST(KdBlockText, DecodingSkipsTextBetweenGroupsOnly) {
   EXPECT_EQ(Decode("MK7X", 3), "abc");
   EXPECT_EQ(Decode("\r\n> MK7X\r\n", 3), "abc");
   EXPECT_EQ(Decode("> MK7X\r\n> > MK7X", 6), "abcabc");

@@ -7,7 +7,7 @@
 namespace kd {
 namespace {
 
-TEST(CommandLine, ModesAndUsage) {
+TEST(KdCommandLine, ModesAndUsage) {
   struct Case {
     std::vector<std::string> args;
     std::optional<Mode> mode;  // nothing: usage
@@ -42,7 +42,7 @@ TEST(CommandLine, ModesAndUsage) {
   }
 }
 
-TEST(CommandLine, ColsRowsAndDelimiter) {
+TEST(KdCommandLine, ColsRowsAndDelimiter) {
   struct Case {
     std::vector<std::string> args;
     int cols, rows;
@@ -82,7 +82,7 @@ TEST(CommandLine, ColsRowsAndDelimiter) {
   EXPECT_EQ(decode->path, "FILE.XX");
 }
 
-TEST(CommandLine, UsageTextLines) {
+TEST(KdCommandLine, UsageTextLines) {
   std::string_view usage = UsageText();
   EXPECT_TRUE(usage.starts_with("\r\n KD5817  Binary Encoder/Decoder  Version 0.2  01-28-94\r\n\r\n"));
   EXPECT_NE(usage.find("\r\n        <D> Decode encoded file (Halt on any error  )\r\n"), std::string_view::npos);

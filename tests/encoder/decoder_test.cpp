@@ -84,7 +84,7 @@ TestRun RunTest(const std::string& text) {
 // 60 x 10 blocks hold 405 bytes: three blocks.
 const std::string kData = Data(1000);
 
-TEST(DecoderTest, GoodBlocksShowTheFullRun) {
+TEST(KdDecoder, GoodBlocksShowTheFullRun) {
   std::vector<std::string> b = Blocks(kData);
   TestRun r = RunTest(b[0] + b[1] + b[2]);
   EXPECT_EQ(r.exitCode, 0);
@@ -102,7 +102,7 @@ std::string Quoted(const std::string& text) {
   return out;
 }
 
-TEST(DecoderTest, BlocksInAnyOrderWithTextAround) {
+TEST(KdDecoder, BlocksInAnyOrderWithTextAround) {
   std::vector<std::string> b = Blocks(kData);
   std::string text = "From: someone\r\nSubject: the file\r\n\r\n" + b[2] + "-- \r\nsignature\r\n" +
                      Quoted(b[0]) + "some words in between\r\n" + b[1] + "trailing text";
@@ -111,7 +111,7 @@ TEST(DecoderTest, BlocksInAnyOrderWithTextAround) {
   EXPECT_NE(r.out.find("   1 CRC OK\r\n   2 CRC OK\r\n   3 CRC OK\r\n"), std::string::npos) << r.out;
 }
 
-TEST(DecoderTest, DuplicateMissingAndDamagedBlocks) {
+TEST(KdDecoder, DuplicateMissingAndDamagedBlocks) {
   std::vector<std::string> b = Blocks(kData);
   TestRun twice = RunTest(b[0] + b[1] + b[2] + b[1]);
   EXPECT_EQ(twice.exitCode, 0);
@@ -140,7 +140,7 @@ std::string WithHeaderField(std::string block, size_t column, const std::string&
   return block;
 }
 
-TEST(DecoderTest, FatalHeaderProblems) {
+TEST(KdDecoder, FatalHeaderProblems) {
   std::vector<std::string> b = Blocks(kData);
   struct Case {
     const char* what;
@@ -186,13 +186,13 @@ TEST(DecoderTest, FatalHeaderProblems) {
   }
 }
 
-TEST(DecoderTest, CrcFieldThatIsNotANumberFailsItsBlock) {
+TEST(KdDecoder, CrcFieldThatIsNotANumberFailsItsBlock) {
   std::vector<std::string> b = Blocks(kData);
   TestRun r = RunTest(b[0] + WithHeaderField(b[1], col::kCrc, "ABCDE") + b[2]);
   EXPECT_NE(r.out.find("   1 CRC OK\r\n   2 CRC FAILED\r\n   3 CRC OK\r\n"), std::string::npos) << r.out;
 }
 
-TEST(DecoderTest, IdentifierSearchOrder) {
+TEST(KdDecoder, IdentifierSearchOrder) {
   std::vector<std::string> bang = Blocks(kData, 60, 10, '!');
   EXPECT_NE(RunTest(bang[0] + bang[1] + bang[2]).out.find("   3 CRC OK"), std::string::npos);
 
@@ -208,7 +208,7 @@ TEST(DecoderTest, IdentifierSearchOrder) {
   EXPECT_NE(mixed.out.find("CHECKING FOR BLOCK ERRORS      OK"), std::string::npos) << mixed.out;
 }
 
-TEST(DecoderTest, HeaderAtAChunkEdgeIsSeenOnce) {
+TEST(KdDecoder, HeaderAtAChunkEdgeIsSeenOnce) {
   std::vector<std::string> b = Blocks(kData);
   const size_t edge = kScanChunk - kHeaderWithLineEnd;  // where the second chunk starts
   const size_t secondEdge = edge + kScanChunk - kHeaderWithLineEnd;
@@ -223,7 +223,7 @@ TEST(DecoderTest, HeaderAtAChunkEdgeIsSeenOnce) {
   }
 }
 
-TEST(DecoderTest, LastHeaderNeedsItsLineEndInTheFile) {
+TEST(KdDecoder, LastHeaderNeedsItsLineEndInTheFile) {
   std::vector<std::string> b = Blocks(Data(405));
   ASSERT_EQ(b.size(), 1u);
   std::string headerOnly = b[0].substr(0, 4 + kHeaderWithLineEnd);

@@ -56,7 +56,7 @@ Outcome RunWhole(Mode mode, const std::string& path) {
   return outcome;
 }
 
-TEST(FaultTest, FailuresComeBackAsTheirMessages) {
+TEST(KdFaults, FailuresComeBackAsTheirMessages) {
   testing_support::ScratchDir dir;
   dir.Enter();
   testing_support::WriteFileBytes(dir / "ABC.TXT", std::string(10000, 'a'));
@@ -92,7 +92,7 @@ TEST(FaultTest, FailuresComeBackAsTheirMessages) {
   }
 }
 
-TEST(FaultTest, FailedWriteOfTheDecodedFileLeavesTheReason) {
+TEST(KdFaults, FailedWriteOfTheDecodedFileLeavesTheReason) {
   testing_support::ScratchDir dir;
   dir.Enter();
   testing_support::WriteFileBytes(dir / "ABC.TXT", std::string(10000, 'b'));

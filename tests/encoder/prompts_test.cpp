@@ -46,7 +46,7 @@ class CapturedConsole {
   int fds_[2];
 };
 
-TEST(AskKey, TakesOnlyTheListedLetters) {
+TEST(KdAskKey, TakesOnlyTheListedLetters) {
   struct Case {
     std::vector<int> keys;
     bool decoding;
@@ -68,7 +68,7 @@ TEST(AskKey, TakesOnlyTheListedLetters) {
   }
 }
 
-TEST(ReadFileName, BuildsAnEightThreeName) {
+TEST(KdReadFileName, BuildsAnEightThreeName) {
   struct Case {
     std::string typed;
     std::optional<std::string> name;
@@ -90,7 +90,7 @@ TEST(ReadFileName, BuildsAnEightThreeName) {
   }
 }
 
-TEST(ReadFileName, EchoesTypingAndErasing) {
+TEST(KdReadFileName, EchoesTypingAndErasing) {
   CapturedConsole out;
   ScriptedKeys keys(Keys("AB\bC\r"));
   EXPECT_EQ(ReadFileName(*out.console, keys), "AC");
