@@ -30,6 +30,7 @@ void ExpectStop(const RunResult& r, const std::string& tail, int exitCode = 1) {
 TEST(Kd5817Errors, SourceFileProblems) {
   ScratchDir dir;
   ExpectStop(Kd({"E", "nope.bin"}, dir.path()), "\r\nFILE NOT FOUND ---> " + DosPath(dir, "NOPE.BIN") + "\r\n");
+  ExpectStop(Kd({"E", "c:\\FOO.BIN"}, dir.path()), "\r\nINVALID DRIVE ---> C:\r\n");
   std::filesystem::create_directory(dir / "sub");
   ExpectStop(Kd({"D", "sub"}, dir.path()), "\r\nFILE NOT FOUND ---> " + DosPath(dir, "SUB") + "\r\n");
   WriteFileBytes(dir / "EMPTY.BIN", "");
