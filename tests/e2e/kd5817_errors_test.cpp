@@ -133,7 +133,7 @@ TEST(Kd5817Errors, NamesFromHeadersStayInTheCurrentDirectory) {
   const std::string good = Encoding(dir);
   std::filesystem::create_directory(dir / "out");
   for (const char* field : {"-../EVIL.TXT", "----../EVIL.", "------------", "----------..", "-----------.",
-                            "-----A\\B.TXT", "-/TMP/EVIL.X"}) {
+                            "-----A\\B.TXT", "---/EVIL.TXT"}) {
     WriteFileBytes(dir / "NAME.XX", EditHeaders(good, 39, field, {1, 2, 3}));
     RunResult r = Kd({"D", "../NAME.XX"}, dir / "out");
     EXPECT_EQ(r.exitCode, 1) << field;
