@@ -93,8 +93,8 @@ KeyCode EntryForm::EditField(FormField& field) {
     KeyCode key;
     switch (field.Kind) {
       case kFieldText:
-        key = EditLine(con_, field.Value, field.Row, field.Col, FieldExitKeys(), PlainCharacters(),
-                       editAttr_, field.Picture, field.Filter);
+        key = EditLine(con_, field.Value, field.Row, field.Col, FieldExitKeys() | exitKeys_,
+                       PlainCharacters(), editAttr_, field.Picture, field.Filter);
         break;
       case kFieldReal: case kFieldInteger: case kFieldLongInt: case kFieldByte:
         key = EditNumberText(con_, field.Value, field.Row, field.Col, ParseRange(field.Range),
@@ -124,7 +124,7 @@ void EntryForm::Move(KeyCode key) {
 }
 
 KeyCode EntryForm::RunForm(bool autoExit) {
-  if (fields_.empty()) return key::kEsc;
+  if (fields_.empty()) return key::kEsc;  // nothing to edit: ends as if left with Esc
   if (!drawn_) DrawAll();
   const uint16_t shape = SaveCursorShape(con_);
   NormalCursor(con_);

@@ -19,7 +19,6 @@ class KeySource {
   // `escapeMs`: how long a lone Esc waits for the rest of a sequence.
   KeySource(std::unique_ptr<ByteSource> bytes, Mode mode, int escapeMs);
 
-  Mode GetMode() const { return mode_; }
   // The next key if one is waiting (never for a script); not consumed.
   std::optional<KeyCode> Peek();
   // Consumes the key Peek returned.

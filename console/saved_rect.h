@@ -11,8 +11,9 @@ namespace console {
 
 using CellBytes = std::vector<uint8_t>;
 
-// Empty when the memory could not be had: then the out-of-memory signal is
-// given (a buzz, " Out Of Memory !! " on the bottom row, five seconds).
+// Always a new buffer; empty when the memory could not be had: then the
+// out-of-memory signal is given (220 Hz for 200 ms, " Out Of Memory !! " on
+// the bottom row, a five-second wait).
 CellBytes SaveRect(Console& con, int top, int left, int bottom, int right);
 // An empty buffer restores nothing.
 void RestoreRect(Console& con, int top, int left, int bottom, int right, const CellBytes& saved);

@@ -23,6 +23,7 @@ constexpr char kEnterFullScreen[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kResetLine[] = "\x1b[0m\x1b[?25h";
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 struct ActiveTerminal {
   int fd = -1;
@@ -32,6 +33,8 @@ struct ActiveTerminal {
   volatile sig_atomic_t repaint = 0;  // size changed or resumed: redraw everything
   volatile sig_atomic_t restored = 1;
   std::string* transcript = nullptr;  // the live session's, printed at exit
+  // What the program had installed before, so that its own clean-up still runs.
+  struct sigaction previous[NSIG]{};
 };
 ActiveTerminal active;
 
@@ -72,9 +75,11 @@ void ApplyModes() {
   active.repaint = 1;
 }
 
+// The terminal first, then what was there before (the default action, or
+// the program's own handler), delivered once this handler returns.
 void OnFatalSignal(int signal) {
   RestoreModes();
-  std::signal(signal, SIG_DFL);
+  sigaction(signal, &active.previous[signal], nullptr);
   raise(signal);
 }
 
@@ -106,18 +111,22 @@ void InstallHandlers() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnFatalSignal;
-  for (int signal : kFatalSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kFatalSignals) {
+    sigaction(signal, nullptr, &active.previous[signal]);
+    // A signal the program was started to ignore stays ignored.
+    if (active.previous[signal].sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
   action.sa_handler = OnStop;
-  sigaction(SIGTSTP, &action, nullptr);
+  sigaction(SIGTSTP, &action, &active.previous[SIGTSTP]);
   action.sa_handler = OnContinue;
-  sigaction(SIGCONT, &action, nullptr);
+  sigaction(SIGCONT, &action, &active.previous[SIGCONT]);
   action.sa_handler = OnResize;
-  sigaction(SIGWINCH, &action, nullptr);
+  sigaction(SIGWINCH, &action, &active.previous[SIGWINCH]);
 }
 
 void RemoveHandlers() {
-  for (int signal : kFatalSignals) std::signal(signal, SIG_DFL);
-  for (int signal : {SIGTSTP, SIGCONT, SIGWINCH}) std::signal(signal, SIG_DFL);
+  for (int signal : kFatalSignals) sigaction(signal, &active.previous[signal], nullptr);
+  for (int signal : kJobSignals) sigaction(signal, &active.previous[signal], nullptr);
 }
 
 // NO_COLOR, or a terminal type that has no colours, means monochrome.
