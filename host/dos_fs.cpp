@@ -77,9 +77,16 @@ DosError RenameFile(const std::string& from, const std::string& to) {
   if (lstat(hostTo.c_str(), &toStatus) == 0 && toStatus.st_dev == fromStatus.st_dev &&
       toStatus.st_ino == fromStatus.st_ino && fromName == toName &&
       SameFile(ParentDirectory(hostFrom), ParentDirectory(hostTo))) {
-    std::string spelt = to.substr(to.find_last_of("\\/") + 1);
+    std::string spelt = SpeltName(to);
     if (spelt.empty() || spelt == toName) return dos::kOk;
-    std::string renamed = hostTo.substr(0, hostTo.size() - toName.size()) + spelt;
+    std::string parent = ParentDirectory(hostTo);
+    std::string renamed = (parent == "/" ? "" : parent) + "/" + spelt;
+    // Another file of exactly that spelling is never replaced; on a
+    // case-insensitive host file system the spelling is the source itself.
+    struct stat spelledStatus;
+    if (lstat(renamed.c_str(), &spelledStatus) == 0 &&
+        (spelledStatus.st_dev != fromStatus.st_dev || spelledStatus.st_ino != fromStatus.st_ino))
+      return dos::kAccessDenied;
     if (rename(hostFrom.c_str(), renamed.c_str()) != 0) return ErrorForPath(errno, renamed, Operation::Rename);
     return dos::kOk;
   }

@@ -62,6 +62,14 @@ bool IsDosNameCharacter(unsigned char c) {
   return kForbidden.find(static_cast<char>(c)) == std::string::npos;
 }
 
+// DOS ignores trailing dots: "README." names README. "." and ".." and
+// names of dots only stay as they are.
+std::string WithoutTrailingDots(std::string part) {
+  if (part != "." && part != ".." && part.find_first_not_of('.') != std::string::npos)
+    part.erase(part.find_last_not_of('.') + 1);
+  return part;
+}
+
 }  // namespace
 
 bool HasDriveLetter(const std::string& dosPath) {
@@ -94,9 +102,7 @@ DosError HostPath(const std::string& dosPath, std::string& hostPath) {
   std::string resolved = absolute ? "/" : "";
   bool resolving = true;  // once a component is missing, the rest cannot exist
   for (std::string part : SplitComponents(dosPath)) {
-    // DOS ignores trailing dots: "README." names README.
-    if (part != "." && part != ".." && part.find_first_not_of('.') != std::string::npos)
-      part.erase(part.find_last_not_of('.') + 1);
+    part = WithoutTrailingDots(part);
     std::string name = part;
     if (resolving && part != "." && part != "..") {
       std::string found = ResolveComponent(resolved, part);
@@ -111,6 +117,11 @@ DosError HostPath(const std::string& dosPath, std::string& hostPath) {
   if (!dosPath.empty() && IsSeparator(dosPath.back()) && resolved.back() != '/') resolved += '/';
   hostPath = resolved;
   return dos::kOk;
+}
+
+std::string SpeltName(const std::string& dosPath) {
+  std::vector<std::string> parts = SplitComponents(dosPath);
+  return parts.empty() ? std::string() : WithoutTrailingDots(parts.back());
 }
 
 std::string DosPathFromHost(const std::string& hostPath) {

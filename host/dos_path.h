@@ -20,6 +20,10 @@ std::string FullPath(const std::string& dosPath);
 // Fails with 15 for a drive letter.
 DosError HostPath(const std::string& dosPath, std::string& hostPath);
 
+// The last component of a DOS path as a host name spells it (trailing dots
+// dropped, as HostPath does); empty when there is none.
+std::string SpeltName(const std::string& dosPath);
+
 // The DOS form ("\" separators, full path) of a host path.
 std::string DosPathFromHost(const std::string& hostPath);
 

@@ -37,6 +37,18 @@ TEST(DosFs, EraseAndRenameThroughUpperCaseNames) {
   EXPECT_FALSE(fs::exists(dir / "b.pas"));
   ASSERT_EQ(host::RenameFile((dir.path() / "B.PAS").string(), "b.pas"), dos::kOk);
   EXPECT_TRUE(fs::exists(dir / "b.pas"));
+  // The new spelling is the one a host name would get: a trailing dot or
+  // separator is no part of it, and a host file spelt with the dot stays.
+  WriteFileBytes(dir / "B.PAS.", "other");
+  ASSERT_EQ(host::RenameFile("B.PAS", "B.PAS."), dos::kOk);
+  EXPECT_EQ(ReadFileBytes(dir / "B.PAS"), "B");
+  EXPECT_EQ(ReadFileBytes(dir / "B.PAS."), "other");
+  ASSERT_EQ(host::RenameFile("B.PAS", "b.pas"), dos::kOk);
+  fs::remove(dir / "B.PAS.");
+  fs::create_directory(dir / "Docs");
+  ASSERT_EQ(host::RenameFile("DOCS", "docs\\"), dos::kOk);
+  EXPECT_TRUE(fs::is_directory(dir / "docs"));
+  fs::remove(dir / "docs");
   // A hard link is another file name: the rename is refused, both stay.
   fs::create_hard_link(dir / "b.pas", dir / "link.pas");
   EXPECT_EQ(host::RenameFile("B.PAS", "LINK.PAS"), dos::kAccessDenied);
