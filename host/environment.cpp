@@ -29,6 +29,18 @@ std::string GetEnvironment(const std::string& name) {
   return value == nullptr ? "" : value;
 }
 
+std::vector<std::string> PathDirectories() {
+  std::vector<std::string> directories;
+  std::string path = GetEnvironment("PATH");
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    directories.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return directories;
+}
+
 // A name with a directory part is only looked up where it points; an empty
 // PATH entry stands for the current directory, as on POSIX.
 std::string SearchPath(const std::string& name) {
@@ -36,15 +48,9 @@ std::string SearchPath(const std::string& name) {
   std::string hostPath;
   if (FindFile(name, hostPath)) return DosPathFromHost(hostPath);
   if (name.find_first_of("\\/") != std::string::npos || HasDriveLetter(name)) return "";
-  std::string path = GetEnvironment("PATH");
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
-    std::string directory = path.substr(start, end - start);
+  for (const std::string& directory : PathDirectories()) {
     std::string candidate = directory.empty() ? name : directory + "/" + name;
     if (FindFile(candidate, hostPath)) return DosPathFromHost(hostPath);
-    start = end + 1;
   }
   return "";
 }

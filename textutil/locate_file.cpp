@@ -35,13 +35,9 @@ std::string FoundFile(const std::string& candidate) {
   return host::DosPathFromHost(hostPath);
 }
 
+// An empty PATH entry is the current directory, already searched.
 std::string FoundAlongPath(const std::string& name) {
-  std::string path = host::GetEnvironment("PATH");
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
-    std::string directory = path.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& directory : host::PathDirectories()) {
     if (directory.empty()) continue;
     std::string found = FoundFile(AddBackslash(host::DosPathFromHost(directory)) + name);
     if (!found.empty()) return found;

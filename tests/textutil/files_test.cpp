@@ -141,7 +141,7 @@ TEST(DirectoryWalk, CollectsSortedWithoutLinksOrSkippedNames) {
 TEST(LocateFile, SearchOrder) {
   ScratchDir scratch;
   scratch.Enter();
-  fs::create_directories(scratch / "home" / "b" / "deep");
+  fs::create_directories(scratch / "home" / "b" / "deep" / "sub");
   fs::create_directories(scratch / "home" / "a");
   fs::create_directories(scratch / "home" / "$$FM$$");
   fs::create_directories(scratch / "bin");
@@ -150,6 +150,7 @@ TEST(LocateFile, SearchOrder) {
   WriteFileBytes(scratch / "home" / "a" / "reader.exe", "a");
   WriteFileBytes(scratch / "home" / "$$FM$$" / "only.vsk", "work");
   WriteFileBytes(scratch / "home" / "b" / "crt.vsk", "crt");
+  WriteFileBytes(scratch / "home" / "b" / "deep" / "sub" / "x.txt", "sub");
   WriteFileBytes(scratch / "bin" / "tool.exe", "path");
   WriteFileBytes(scratch / "cwd" / "here.txt", "here");
   ScopedEnvironment home("HOME", (scratch / "home").string());
@@ -163,7 +164,8 @@ TEST(LocateFile, SearchOrder) {
   EXPECT_EQ(LocateFile("*.VSK"), top + "\\home\\b\\CRT.VSK");
   EXPECT_EQ(LocateFile("ONLY.VSK"), "");  // inside a work directory
   EXPECT_EQ(LocateFile("NOWHERE.TXT"), "");
-  EXPECT_EQ(LocateFile("SUB\\READER.EXE"), "");  // a path names one place only
+  EXPECT_EQ(LocateFile("SUB\\X.TXT"), "");  // a path names one place only
+  EXPECT_EQ(LocateFile("X.TXT"), top + "\\home\\b\\deep\\sub\\x.txt");
   EXPECT_EQ(LocateFile(""), "");
 }
 
