@@ -37,10 +37,15 @@ class MatchTree {
   int MatchPosition() const { return matchPosition_; }
 
  private:
-  // N + F - 1 bytes: positions N.. mirror 0..F-2 so that comparisons never wrap.
-  std::array<uint8_t, N + F - 1> text_{};
-  std::array<uint16_t, N + 1> lson_{};
-  std::array<uint16_t, N + 257> rson_{};  // N+1 .. N+256: the roots, one per first byte
+  // N + F - 1 bytes: positions N.. mirror 0..F-2 so that comparisons never
+  // wrap; the slack lets comparisons load whole words past the last one.
+  static constexpr size_t kSlack = 15;
+  std::array<uint8_t, N + F - 1 + kSlack> text_{};
+  // Left (0) and right (1) child of every node, side by side so that the
+  // search picks one by the comparison's sign instead of branching on it.
+  // N+1 .. N+256 are the roots, one per first byte, with right children only.
+  enum Side { kLeft = 0, kRight = 1 };
+  std::array<std::array<uint16_t, 2>, N + 257> son_{};
   std::array<uint16_t, N + 1> dad_{};
   int matchLength_ = 0;
   int matchPosition_ = 0;
