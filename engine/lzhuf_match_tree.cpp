@@ -72,16 +72,13 @@ void MatchTree::InsertNode(int r) {
     const Comparison comparison = CompareKeys(key, candidate);
     const int i = comparison.equal;
     side = comparison.less ? kLeft : kRight;
-    if (i > THRESHOLD) {
-      const int distance = ((r - p) & (N - 1)) - 1;
-      if (i > length) {
-        position = distance;
-        length = i;
-        if (i >= F) break;
-      } else if (i == length && distance < position) {
-        position = distance;
-      }
-    }
+    // Longer wins, then nearer; written without branches, since which way
+    // these go is as unpredictable as the text.
+    const int distance = ((r - p) & (N - 1)) - 1;
+    const bool better = i > THRESHOLD && (i > length || (i == length && distance < position));
+    length = better ? i : length;
+    position = better ? distance : position;
+    if (i >= F) break;
   }
   matchLength_ = length;
   matchPosition_ = position;
