@@ -33,9 +33,28 @@ bool IsRewriteFile(const MaskEntry& file, const RewriteState& rw) {
   return false;
 }
 
-void SeekToHeaderOf(PacketEngine& engine, const DirectoryEntry& entry) {
-  engine.NextHeaderPos = entry.dataPos - entry.header.headerSize - 2;
-}
+// Kept members that stand one after the other in the old packet are copied
+// as one run of bytes; their headers were checked when the directory was read.
+class RunCopier {
+ public:
+  explicit RunCopier(PacketEngine& engine) : engine_(engine) {}
+  void Add(const DirectoryEntry& member) {
+    const uint32_t start = member.dataPos - member.header.headerSize - 2;
+    if (pending_ && start != end_) Flush();
+    if (!pending_) begin_ = start;
+    end_ = member.dataPos + member.header.packedSize;
+    pending_ = true;
+  }
+  void Flush() {
+    if (pending_ && engine_.PacketStatus == 0) CopySourceRange(engine_, begin_, end_);
+    pending_ = false;
+  }
+
+ private:
+  PacketEngine& engine_;
+  bool pending_ = false;
+  uint32_t begin_ = 0, end_ = 0;
+};
 
 bool InIoErrorRange(uint16_t status) { return status >= 100 && status <= 163; }
 
@@ -106,8 +125,11 @@ void PacketEngine::AddFiles(const MaskList& selection) {
 
   const MaskEntry* f = files.head;
   const DirectoryEntry* m = dir.head;
+  RunCopier kept(*this);
   while ((f || m) && PacketStatus == 0) {
     if (f && (!m || CompareToMember(*f, m->header.fileName.Str()) <= 0)) {
+      kept.Flush();
+      if (PacketStatus != 0) break;
       std::string candidate = CandidatePath(*f);
       const bool replaces = m && candidate == m->header.fileName.Str();
       MemberHeader working = m ? m->header : MemberHeader{};
@@ -128,11 +150,11 @@ void PacketEngine::AddFiles(const MaskList& selection) {
       }
       f = f->next;
     } else {
-      SeekToHeaderOf(*this, *m);
-      CopyMember();
+      kept.Add(*m);
       m = m->next;
     }
   }
+  kept.Flush();
   FreeDirectory(dir);
   FreeMaskList(files);
   if (PacketStatus == 0)

@@ -108,6 +108,20 @@ void PacketEngine::AbortRewrite() {
   rw.Active = false;
 }
 
+void CopySourceRange(PacketEngine& engine, uint32_t from, uint32_t to) {
+  RewriteState& rw = WriterState(engine);
+  engine.PacketStatus = engine.PacketFile.Seek(from);
+  uint8_t* buffer = rw.Buffers->copy.data();
+  for (uint32_t remaining = to - from; remaining > 0 && engine.PacketStatus == 0;) {
+    const size_t want = std::min<size_t>(remaining, rw.Buffers->copy.size());
+    size_t got = 0;
+    engine.PacketStatus = engine.PacketFile.Read(buffer, want, got);
+    if (engine.PacketStatus == 0 && got < want) engine.PacketStatus = host::dos::kDiskReadError;
+    if (engine.PacketStatus == 0) engine.PacketStatus = rw.OutputFile.Write(buffer, want);
+    remaining -= static_cast<uint32_t>(want);
+  }
+}
+
 void PacketEngine::CopyMember() {
   RewriteState& rw = WriterState(*this);
   MemberHeader header;
@@ -116,17 +130,7 @@ void PacketEngine::CopyMember() {
   std::array<uint8_t, 257> onDisk{};
   const size_t headerBytes = EncodeOnDiskHeader(header, onDisk);
   PacketStatus = rw.OutputFile.Write(onDisk.data(), headerBytes);
-  if (PacketStatus == 0) PacketStatus = PacketFile.Seek(dataPos);
-  uint32_t remaining = header.packedSize;
-  uint8_t* buffer = rw.Buffers->copy.data();
-  while (remaining > 0 && PacketStatus == 0) {
-    const size_t want = std::min<size_t>(remaining, rw.Buffers->copy.size());
-    size_t got = 0;
-    PacketStatus = PacketFile.Read(buffer, want, got);
-    if (PacketStatus == 0 && got < want) PacketStatus = host::dos::kDiskReadError;
-    if (PacketStatus == 0) PacketStatus = rw.OutputFile.Write(buffer, want);
-    remaining -= static_cast<uint32_t>(want);
-  }
+  if (PacketStatus == 0) CopySourceRange(*this, dataPos, dataPos + header.packedSize);
 }
 
 void PacketEngine::BeginBuild(const std::string& name) {

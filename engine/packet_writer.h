@@ -38,6 +38,10 @@ struct RewriteState {
 // The engine's rewrite state, made on first use.
 RewriteState& WriterState(PacketEngine& engine);
 
+// Copies the old packet's bytes [from, to) to the end of the new one, in
+// blocks of the copy buffer; sets PacketStatus (100 for a short read).
+void CopySourceRange(PacketEngine& engine, uint32_t from, uint32_t to);
+
 // D\NAME.)1( and D\NAME.)2( for a packet D\NAME.EXT.
 struct RewriteNames {
   std::string source;

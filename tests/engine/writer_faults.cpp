@@ -56,7 +56,7 @@ class WriterFaults : public ::testing::Test {
         fault::Reset();
         SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " step " + std::to_string(nth));
         EXPECT_NE(status, 0);
-        EXPECT_EQ(Bytes("P.VSK"), original_);
+        EXPECT_TRUE(Bytes("P.VSK") == original_) << "the packet changed";
         EXPECT_FALSE(std::filesystem::exists("P.)1("));
         EXPECT_FALSE(std::filesystem::exists("P.)2("));
       }

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# compress_member.sh [BUILD_DIR]: times compressing one large member (over
+# 20 MiB of source-like text) into a new packet, as a whole process, against
+# the jlha library's lh1 encoder on the same file, in one hyperfine run, and
+# reports peak memory for that file and for one a quarter of its size.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/release}" && pwd)
+bench="$build/bench/bench_compress_member"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Source-like text: the repository's own sources, repeated with each pass's
+# lines numbered differently so that the copies do not match each other whole.
+sources=$(find "$root/engine" "$root/host" "$root/textutil" "$root/console" "$root/encoder" "$root/tests" \
+  -name '*.cpp' -o -name '*.h' | sort)
+pass=0
+while [ "$(stat -c %s BIG.PAS 2>/dev/null || echo 0)" -lt $((21 * 1024 * 1024)) ]; do
+  pass=$((pass + 1))
+  for f in $sources; do awk -v p="$pass" '{ printf "%d.%d %s\r\n", p, NR, $0 }' "$f"; done >> BIG.PAS
+done
+head -c $(($(stat -c %s BIG.PAS) / 4)) BIG.PAS > QUARTER.PAS
+size=$(stat -c %s BIG.PAS)
+
+hyperfine -N --warmup 1 --runs 10 --export-json timings.json \
+  --prepare "rm -f OURS.VSK" -n ours "$bench OURS.VSK BIG.PAS" \
+  --prepare "rm -f JLHA.LZH" -n jlha "java -cp /usr/share/java/jlha.jar $root/tests/peers/Lh1Pack.java JLHA.LZH BIG.PAS"
+python3 - "$size" <<'PY' || true
+import json, sys
+size = int(sys.argv[1])
+r = {x["command"]: x["median"] for x in json.load(open("timings.json"))["results"]}
+print(f"medians: ours {r['ours']:.3f} s ({size / r['ours'] / 1e6:.1f} MB/s), "
+      f"jlha {r['jlha']:.3f} s ({size / r['jlha'] / 1e6:.1f} MB/s), ours/jlha speed {r['jlha'] / r['ours']:.2f}x")
+PY
+echo "packet: $(stat -c %s OURS.VSK) bytes; jlha archive: $(stat -c %s JLHA.LZH) bytes"
+rm -f OURS.VSK Q.VSK
+echo "peak RSS ours, whole file:   $(/usr/bin/time -f %M "$bench" OURS.VSK BIG.PAS 2>&1 >/dev/null | tail -1) KiB"
+echo "peak RSS ours, quarter file: $(/usr/bin/time -f %M "$bench" Q.VSK QUARTER.PAS 2>&1 >/dev/null | tail -1) KiB"
