@@ -96,8 +96,12 @@ TEST_F(WriterRoundTrip, OurDecoderGivesBackEveryFile) {
   }
   // Text compresses; noise falls back to storing.
   for (const Member& m : members_) {
-    if (m.header.fileName == "TEXT.PAS") EXPECT_LT(m.header.packedSize, m.header.unpackedSize / 3);
-    if (m.header.fileName == "NOISE.BIN") EXPECT_EQ(Method(m.header), "-vk0-");
+    if (m.header.fileName == "TEXT.PAS") {
+      EXPECT_LT(m.header.packedSize, m.header.unpackedSize / 3);
+    }
+    if (m.header.fileName == "NOISE.BIN") {
+      EXPECT_EQ(Method(m.header), "-vk0-");
+    }
   }
 }
 
