@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/member_compress.h"
+#include "engine/member_extract.h"
 #include "engine/packet_writer.h"
 #include "textutil/cp437_case.h"
 #include "textutil/files.h"
@@ -192,7 +193,9 @@ void PacketEngine::FreshenMembers() {
   while (PacketStatus == 0 && ReadMemberHeader(header, dataPos)) {
     const uint32_t next = NextHeaderPos;
     std::string name = header.fileName.Str();
-    if (!textutil::FileExists(name) || (FilterHook && !FilterHook(name, header))) {
+    // A stored name that leads out of the current directory names no file
+    // to freshen from: the member is carried over as it is.
+    if (!StaysInCurrentDirectory(name) || !textutil::FileExists(name) || (FilterHook && !FilterHook(name, header))) {
       NextHeaderPos = dataPos - header.headerSize - 2;
       CopyMember();
     } else {

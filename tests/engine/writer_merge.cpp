@@ -221,6 +221,28 @@ TEST_F(WriterMerge, FreshenRecompressesOnlyNewerFiles) {
   EXPECT_EQ(after[2].data, before[2].data);
 }
 
+TEST_F(WriterMerge, FreshenReadsNoFileOutsideTheCurrentDirectory) {
+  // A member stored under a name with "..", as a hostile packet may hold it.
+  Put("A.PAS", "harmless");
+  std::filesystem::create_directory("WORK");
+  std::filesystem::current_path("WORK");
+  PacketEngine builder;
+  builder.BeginBuild("Q.VSK");
+  MemberHeader header;
+  builder.FreezeFile("..\\A.PAS", header);
+  builder.EndBuild();
+  ASSERT_EQ(builder.PacketStatus, 0);
+  ASSERT_EQ(MemberNames("Q.VSK"), (Names{"..\\A.PAS"}));
+  const std::string before = Bytes("Q.VSK");
+
+  Put("../A.PAS", "private text outside the work directory");
+  PacketEngine engine;
+  engine.OpenPacket("Q.VSK");
+  engine.FreshenMembers();
+  EXPECT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(Bytes("Q.VSK"), before);
+}
+
 TEST_F(WriterMerge, LeftoverOfAnInterruptedRewriteIsNeverErased) {
   Put("A.PAS", "precious");
   ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
