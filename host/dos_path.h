@@ -16,7 +16,8 @@ bool HasDriveLetter(const std::string& dosPath);
 std::string FullPath(const std::string& dosPath);
 
 // The host path ("/" separators) for a DOS path: each existing component is
-// found case-insensitively (an exact match wins); the rest are kept as spelt.
+// found case-insensitively (an exact match wins; letters compare as the
+// system upper-cases them, accented ones included); the rest are kept as spelt.
 // Fails with 15 for a drive letter.
 DosError HostPath(const std::string& dosPath, std::string& hostPath);
 
