@@ -55,7 +55,11 @@ void PacketEngine::BeginRewrite() {
   rw.SourceName = names.source;
   rw.OutputName = names.output;
   // A D\NAME.)1( still here may be the only copy of an earlier packet, so it
-  // is never erased: the rename below then fails (5) and nothing changes.
+  // is never erased: the rewrite is refused and nothing changes.
+  if (IsPlainFile(rw.SourceName)) {
+    PacketStatus = kLeftoverExists;
+    return;
+  }
   PacketStatus = host::RenameFile(PacketName, rw.SourceName);
   if (PacketStatus != 0) return;
   PacketStatus = PacketFile.Open(rw.SourceName, host::OpenMode::ReadWrite);

@@ -10,8 +10,10 @@
 #include "engine/packet_engine.h"
 #include "host/dos_file.h"
 
-// Status for a candidate whose stored name another member already has.
-constexpr uint16_t kMemberNameTaken = 80;  // "File Already Exists"
+// "File Already Exists": a candidate whose stored name another member
+// already has, or a rewrite whose D\NAME.)1( is still there from before.
+constexpr uint16_t kMemberNameTaken = 80;
+constexpr uint16_t kLeftoverExists = 80;
 
 // Buffers a rewrite allocates at its start and releases at its end.
 struct RewriteBuffers {

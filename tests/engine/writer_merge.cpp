@@ -249,7 +249,7 @@ TEST_F(WriterMerge, LeftoverOfAnInterruptedRewriteIsNeverErased) {
   const std::string old = Bytes("P.VSK");
   std::filesystem::copy_file("P.VSK", "P.)1(");
   Put("B.PAS", "b");
-  EXPECT_EQ(AddToPacket("P.VSK", "B.PAS"), host::dos::kAccessDenied);
+  EXPECT_EQ(AddToPacket("P.VSK", "B.PAS"), kLeftoverExists);
   EXPECT_EQ(Bytes("P.VSK"), old);
   EXPECT_EQ(Bytes("P.)1("), old);
 }
