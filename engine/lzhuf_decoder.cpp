@@ -135,6 +135,10 @@ void LzhufDecoder::CopyMatch(unsigned& r, unsigned position, int length, size_t&
 
 uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out) {
   std::memset(text_, ' ', N - F);
+  // The last F ring bytes are not written before the stream's first bytes
+  // land there; zeroed, a stream that reads them early decodes the same way
+  // whatever this decoder held before.
+  std::memset(text_ + (N - F), 0, F);
   unsigned r = N - F;
   tree_.StartHuff();
   StartInput(source);

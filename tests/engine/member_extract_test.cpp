@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/lzhuf_decoder.h"
 #include "engine/packet_engine.h"
 #include "host/dos_fs.h"
 #include "host/fault_seam.h"
@@ -202,6 +204,52 @@ TEST_F(ExtractTest, StreamRunningPastTheFileEndStopsThere) {
   EXPECT_EQ(engine_.PacketStatus, status::kBadCrc);
   ASSERT_TRUE(fs::exists(dir_ / "HUGE.TXT"));
   EXPECT_LT(fs::file_size(dir_ / "HUGE.TXT"), 100000u);
+}
+
+// Bytes of a stream made of the given bits (most significant first), padded.
+std::string PackBits(const std::string& bits) {
+  std::string bytes((bits.size() + 7) / 8 + 4, '\0');
+  for (size_t i = 0; i < bits.size(); i++)
+    if (bits[i] == '1') bytes[i / 8] = static_cast<char>(bytes[i / 8] | (0x80 >> (i % 8)));
+  return bytes;
+}
+
+// The code of `symbol` in the tree every member starts with, root first.
+std::string InitialCode(int symbol) {
+  HuffmanTree tree;
+  tree.StartHuff();
+  std::string bits;
+  for (int node = tree.prnt[symbol + lzhuf::T]; node != lzhuf::R;) {
+    const int parent = tree.prnt[node];
+    bits.insert(bits.begin(), node == tree.son[parent] ? '0' : '1');
+    node = parent;
+  }
+  return bits;
+}
+
+struct CollectedOutput final : DecodedOutput {
+  uint16_t Flush(const uint8_t* data, size_t length) override {
+    bytes.append(reinterpret_cast<const char*>(data), length);
+    return 0;
+  }
+  std::string bytes;
+};
+
+TEST_F(ExtractTest, EveryMemberStartsFromTheSameRing) {
+  // A first match from position 4095 copies the ring bytes the stream has
+  // not written yet; a previous member's bytes there must not leak into it.
+  const std::string early = PackBits(InitialCode(256) + "11111111" + "111111");
+  WriteFileBytes(dir_ / "FIRST.BIN", kTwentyA);
+  WriteFileBytes(dir_ / "EARLY.BIN", early);
+  host::DosFile first, second;
+  ASSERT_EQ(first.Open("FIRST.BIN", host::OpenMode::ReadOnly), 0);
+  ASSERT_EQ(second.Open("EARLY.BIN", host::OpenMode::ReadOnly), 0);
+  auto decoder = std::make_unique<LzhufDecoder>();
+  CollectedOutput a, b;
+  ASSERT_EQ(decoder->Melt(first, 20, a), 0);
+  ASSERT_EQ(a.bytes, std::string(20, 'a'));
+  ASSERT_EQ(decoder->Melt(second, 3, b), 0);
+  EXPECT_EQ(b.bytes, std::string(3, '\0'));
 }
 
 TEST_F(ExtractTest, HostileFixtures) {

@@ -197,6 +197,15 @@ TEST(CreatePacket, AddsExtensionAndRefusesExistingFile) {
 
   engine.CreatePacket("DOT.");
   EXPECT_EQ(engine.PacketName, "DOT.");
+  engine.ClosePacket();
+
+  // A dot in a directory name is no extension.
+  std::filesystem::create_directory(dir / "OLD.D");
+  engine.CreatePacket("OLD.D\\NEWS");
+  EXPECT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(engine.PacketName, "OLD.D\\NEWS.LZH");
+  engine.ClosePacket();
+  EXPECT_TRUE(std::filesystem::exists(dir / "OLD.D" / "NEWS.LZH"));
 }
 
 // Each hostile fixture is named after what it attacks.
