@@ -35,6 +35,48 @@ std::string ExpandStar(const std::string& part, size_t width) {
   return part.substr(0, star) + std::string(width - star, '?');
 }
 
+// Changes back to the directory it was made in when it goes out of scope,
+// however the expansion of a mask ends.
+class DirectoryReturn {
+ public:
+  DirectoryReturn() : start_(host::CurrentDirectory()) {}
+  ~DirectoryReturn() {
+    if (changed_) host::ChangeDirectory(start_);
+  }
+  DirectoryReturn(const DirectoryReturn&) = delete;
+  DirectoryReturn& operator=(const DirectoryReturn&) = delete;
+  host::DosError ChangeTo(const std::string& dir) {
+    const host::DosError error = host::ChangeDirectory(dir);
+    changed_ = changed_ || error == 0;
+    return error;
+  }
+
+ private:
+  std::string start_;
+  bool changed_ = false;
+};
+
+// Appends the files one mask names; the status of the search.
+uint16_t ExpandMask(PacketEngine& engine, const MaskEntry& mask, MaskList& files) {
+  DirectoryReturn back;
+  if (!mask.dir.empty()) {
+    std::string dir = mask.dir;
+    const bool isRoot = dir == "\\" || (dir.size() == 3 && dir[1] == ':' && dir[2] == '\\');
+    if (!isRoot && dir.back() == '\\') dir.pop_back();
+    if (const host::DosError error = back.ChangeTo(dir)) return error;
+  }
+  std::string prefix = mask.dir;
+  if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != ':') prefix += '\\';
+
+  host::DirectorySearch search;
+  host::SearchRec found;
+  host::DosError error = search.First(mask.name + "." + mask.ext, kAnyButDirectory, found);
+  if (error != 0) return error == host::dos::kNoMoreFiles ? host::dos::kFileNotFound : error;
+  for (; error == 0; error = search.Next(found))
+    if (!engine.AddMaskPlain(prefix + found.name, files)) return host::dos::kOutOfMemory;
+  return 0;
+}
+
 }  // namespace
 
 SplitName SplitMaskName(const std::string& text) {
@@ -112,34 +154,13 @@ bool MatchesSelection(const std::string& fileName, const MaskList& list) {
 
 void PacketEngine::ExpandMasks(const MaskList& masks, MaskList& files) {
   PacketStatus = 0;
-  for (const MaskEntry* mask = masks.head; mask != nullptr && PacketStatus == 0; mask = mask->next) {
-    const std::string startDir = host::CurrentDirectory();
-    const bool changed = !mask->dir.empty();
-    if (changed) {
-      std::string dir = mask->dir;
-      const bool isRoot = dir == "\\" || (dir.size() == 3 && dir[1] == ':' && dir[2] == '\\');
-      if (!isRoot && dir.back() == '\\') dir.pop_back();
-      PacketStatus = host::ChangeDirectory(dir);
-      if (PacketStatus != 0) return;
-    }
-    std::string prefix = mask->dir;
-    if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != ':') prefix += '\\';
-
-    host::DirectorySearch search;
-    host::SearchRec found;
-    host::DosError error = search.First(mask->name + "." + mask->ext, kAnyButDirectory, found);
-    if (error == host::dos::kNoMoreFiles || error == host::dos::kFileNotFound) PacketStatus = host::dos::kFileNotFound;
-    else PacketStatus = error;
-    while (PacketStatus == 0 && error == 0) {
-      if (!AddMaskPlain(prefix + found.name, files)) {
-        PacketStatus = host::dos::kOutOfMemory;
-        FreeMaskList(files);
-        break;
-      }
-      error = search.Next(found);
-    }
-    if (changed) host::ChangeDirectory(startDir);
+  try {
+    for (const MaskEntry* mask = masks.head; mask != nullptr && PacketStatus == 0; mask = mask->next)
+      PacketStatus = ExpandMask(*this, *mask, files);
+  } catch (const std::bad_alloc&) {
+    PacketStatus = host::dos::kOutOfMemory;
   }
+  if (PacketStatus == host::dos::kOutOfMemory) FreeMaskList(files);
 }
 
 void SortFileList(MaskList& files) {

@@ -145,6 +145,8 @@ TEST_F(ExtractTest, OutputCreation) {
   engine_.ExtractMember(*members_.head, "SUB\\DIR\\FILE.TXT");
   EXPECT_EQ(engine_.PacketStatus, 3);
   EXPECT_FALSE(fs::exists(dir_ / "SUB"));
+  engine_.ExtractMember(*members_.head, "C:FILE.TXT");  // a drive, which this host has not
+  EXPECT_EQ(engine_.PacketStatus, 15);
 
   engine_.OptionsOn(optKeepPaths);
   engine_.ExtractMember(*members_.head, "SUB\\DIR\\FILE.TXT");
@@ -156,6 +158,14 @@ TEST_F(ExtractTest, OutputCreation) {
 
   engine_.ExtractMember(*members_.head, "TAKEN");  // a directory of that name
   EXPECT_EQ(engine_.PacketStatus, status::kCannotCreateOutput);
+}
+
+TEST_F(ExtractTest, UnreachableDataCreatesNoFile) {
+  OpenOne(StoredHeader("A.TXT", "hello"), "hello");
+  engine_.ClosePacket();  // the seek to the data fails
+  engine_.ExtractMember(*members_.head, "OUT.TXT");
+  EXPECT_EQ(engine_.PacketStatus, 6);
+  EXPECT_FALSE(fs::exists(dir_ / "OUT.TXT"));
 }
 
 TEST_F(ExtractTest, KeptPathsNeverLeaveTheCurrentDirectory) {

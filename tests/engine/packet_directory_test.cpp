@@ -163,4 +163,18 @@ TEST_F(DirectoryTest, HeaderErrorKeepsEntriesReadSoFar) {
   FreeDirectory(d);
 }
 
+TEST_F(DirectoryTest, MoreMembersThanTheCountHoldsStopsWithOutOfMemory) {
+  const std::string member = Member(StoredHeader("A", ""), "");
+  std::string bytes;
+  bytes.reserve(member.size() * 65536 + 200);
+  for (int i = 0; i < 65536; i++) bytes += member;
+  Open(bytes + std::string(1, '\0') + Title("FULL", -1));
+  MemberDirectory d;
+  engine_.InitDirectory(d);
+  engine_.LoadDirectory(d, nullptr);
+  EXPECT_EQ(engine_.PacketStatus, 8);
+  EXPECT_EQ(d.count, 65535);
+  FreeDirectory(d);
+}
+
 }  // namespace
