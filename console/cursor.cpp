@@ -11,6 +11,10 @@ void NormalCursor(Console& con) {
   con.screen.cursorShape = con.settings.displayKind == kVgaMonochrome ? kMonoCursor : kColourCursor;
 }
 
-void RestoreCursorShape(Console& con, uint16_t shape) { con.screen.cursorShape = shape; }
+// The colour default reads as the monochrome one on a monochrome display.
+void RestoreCursorShape(Console& con, uint16_t shape) {
+  const bool mono = con.settings.displayKind == kVgaMonochrome;
+  con.screen.cursorShape = (mono && shape == kColourCursor) ? kMonoCursor : shape;
+}
 
 }  // namespace console

@@ -130,11 +130,16 @@ KeyCode EntryForm::RunForm(bool autoExit) {
   NormalCursor(con_);
   current_ = std::clamp(current_, 1, FieldCount());
   KeyCode key;
+  // Display fields pass on without a key; a form of nothing else ends after one round.
+  int passedWithoutKey = 0;
   while (true) {
-    key = EditField(fields_[size_t(current_ - 1)]);
+    FormField& field = fields_[size_t(current_ - 1)];
+    key = EditField(field);
     ShowField(current_);
     if (Contains(exitKeys_, key) || (autoExit && current_ == FieldCount() && key == key::kEnter))
       break;
+    passedWithoutKey = field.Kind == kFieldDisplay ? passedWithoutKey + 1 : 0;
+    if (passedWithoutKey >= FieldCount()) break;
     Move(key);
   }
   RestoreCursorShape(con_, shape);

@@ -254,6 +254,16 @@ TEST(EntryForm, NumberSpinAndDisplayFields) {
   EXPECT_EQ(form.CurrentField(), 1);  // the display field passed on like Enter
 }
 
+TEST(EntryForm, OnlyDisplayFieldsEndAfterOneRound) {
+  auto con = console_test::MakeConsole();  // no keys: reading one would end the test
+  EntryForm form(*con);
+  form.SetFormExitKeys(Keys({key::kEsc}));
+  form.AddField(3, 10, "####", "", "a", "", kFieldDisplay, 0);
+  form.AddField(4, 10, "####", "", "b", "", kFieldDisplay, 0);
+  EXPECT_EQ(form.RunForm(false), key::kEnter);
+  EXPECT_EQ(Glyphs(*con, 4, 10, 4, 13)[0], "b   ");
+}
+
 TEST(EntryForm, FiftyFieldsAtMost) {
   auto con = console_test::MakeConsole();
   EntryForm form(*con);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
 #include "console_fixture.h"
@@ -126,4 +128,23 @@ TEST(ReadAnswer, EndOfInputEndsTheProgramWithExitCodeOne) {
         ReadAnswer(*con, 'N', "YN");
       },
       ::testing::ExitedWithCode(1), "end of input while waiting for a key");
+}
+
+TEST(KeyDecoding, ArbitraryBytesAlwaysMakeProgress) {
+  std::mt19937 random(5817);
+  std::uniform_int_distribution<int> byte(0, 255), length(1, 12);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    for (int i = length(random); i > 0; --i) bytes += char(random() % 3 == 0 ? 0x1b : byte(random));
+    for (bool terminal : {true, false}) {
+      std::string_view rest = bytes;
+      while (!rest.empty()) {
+        DecodedKey decoded = DecodeKey(rest, true, terminal);
+        ASSERT_NE(decoded.kind, DecodedKey::Kind::NeedMore);
+        ASSERT_GE(decoded.length, 1u);
+        ASSERT_LE(decoded.length, rest.size());
+        rest.remove_prefix(decoded.length);
+      }
+    }
+  }
 }
