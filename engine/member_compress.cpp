@@ -48,6 +48,10 @@ void PacketEngine::FreezeFile(const std::string& fileName, MemberHeader& header)
     PacketStatus = host::dos::kFileNotOpen;  // no rewrite to write into
     return;
   }
+  // Where the member starts, before anything can fail: a failure passed
+  // over by the result hook is cut back to here.
+  PacketStatus = rw.OutputFile.Position(rw.MemberStart);
+  if (PacketStatus != 0) return;
   host::DosFile input;
   PacketStatus = input.Open(fileName, host::OpenMode::ReadOnly);
   if (PacketStatus != 0) return;
@@ -73,8 +77,7 @@ void PacketEngine::FreezeFile(const std::string& fileName, MemberHeader& header)
     rw.Progress.report = [this, unpacked](uint32_t done) { return !ProgressHook || ProgressHook(done, unpacked); };
   }
 
-  PacketStatus = rw.OutputFile.Position(rw.MemberStart);
-  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
+  PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
   rw.CodeSize = 0;
   rw.Crc = 0;
   rw.UnpackedSize = 0;

@@ -153,6 +153,19 @@ TEST_F(WriterMerge, ClearedFailureLeavesNoBrokenMember) {
   EXPECT_EQ(members[0].content, "small a");
   EXPECT_EQ(members[1].content, "small c");
   EXPECT_EQ(members[1].extractStatus, 0);
+
+  // A failure before anything was written cuts nothing of the member before.
+  PacketEngine other;
+  other.SetFilterHook([](std::string& candidate, MemberHeader&) {
+    if (candidate == "B.PAS") candidate = "GONE.PAS";
+    return true;
+  });
+  other.SetResultHook([](const MemberHeader&, uint16_t) { return true; });
+  ASSERT_EQ(AddToPacket(other, "Q.VSK", "*.PAS"), 0);
+  const std::vector<Member> kept = ReadPacket("Q.VSK");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].content, "small a");
+  EXPECT_EQ(kept[1].content, "small c");
 }
 
 TEST_F(WriterMerge, DeleteDropsSelectedMembers) {
