@@ -140,8 +140,7 @@ void PacketEngine::CopyMember() {
 void PacketEngine::BeginBuild(const std::string& name) {
   RewriteState& rw = WriterState(*this);
   const std::string packetName = textutil::CutTo(name, textutil::kPathCapacity);
-  PacketStatus = RecoverInterruptedRewrite(packetName);
-  if (PacketStatus != 0) return;
+  PacketStatus = 0;
   OpenPacket(packetName);
   if (PacketStatus == host::dos::kFileNotFound) CreatePacket(packetName);
   if (PacketStatus != 0) return;
