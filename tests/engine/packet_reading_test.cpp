@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/packet_engine.h"
+#include "host/fault_seam.h"
 #include "packet_builder.h"
 #include "test_support.h"
 
@@ -151,6 +152,17 @@ TEST(ReadTitle, DefaultsAndInvalidRecords) {
   engine.ReadTitle(title);
   EXPECT_EQ(engine.PacketStatus, status::kNotAPacket);
   EXPECT_EQ(title.title.Str(), "UNTITLED");
+
+  // Shorter than a title record: a short read, unless an error is pending.
+  WriteFileBytes(dir / "SHORT.VSK", "short");
+  engine.OpenPacket((dir / "SHORT.VSK").string());
+  ASSERT_EQ(engine.PacketStatus, status::kNotAPacket);
+  engine.ReadTitle(title);
+  EXPECT_EQ(engine.PacketStatus, status::kNotAPacket);
+  engine.PacketStatus = 0;
+  engine.ReadTitle(title);
+  EXPECT_EQ(engine.PacketStatus, 100);
+  EXPECT_EQ(title.title.Str(), "UNTITLED");
 }
 
 TEST(AppendTitle, AppendsAndTheLastRecordCounts) {
@@ -175,6 +187,17 @@ TEST(AppendTitle, AppendsAndTheLastRecordCounts) {
   engine.ReadTitle(read);
   EXPECT_EQ(read.title.Str(), "New title");
   EXPECT_EQ(read.memberCount, 12);
+
+  // A failed write is reported, but never over an earlier error.
+  for (const uint16_t pending : {0, 5}) {
+    engine.PacketStatus = pending;
+    host::fault::Arm(host::fault::Kind::Write, 1, 101);
+    engine.AppendTitle(title, 13);
+    host::fault::Reset();
+    EXPECT_EQ(engine.PacketStatus, pending == 0 ? 101 : pending);
+  }
+  engine.ClosePacket();
+  EXPECT_EQ(ReadFileBytes(dir / "P.VSK").size(), original.size() + 129);
 }
 
 TEST(CreatePacket, AddsExtensionAndRefusesExistingFile) {
