@@ -12,13 +12,13 @@ TEST(ConsoleScript, KeysFromStandardInput) {
                         Case{"abc\x1b[DX\x1b[HZ\n", "typed: ZabXc\n"}, Case{"ab\x1b", "cancelled\n"}}) {
     auto result = testing_support::RunProgram(PROGRAM_CONSOLE_DEMO, {}, c.input);
     EXPECT_EQ(result.exitCode, 0) << c.input;
-    EXPECT_EQ(result.out, c.out) << c.input;
+    EXPECT_EQ(result.out, "console demo\n" + c.out) << c.input;
   }
 }
 
 TEST(ConsoleScript, EndOfInputWhileAKeyIsAwaited) {
   auto result = testing_support::RunProgram(PROGRAM_CONSOLE_DEMO, {}, "hel");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.out, "console demo\n");
   EXPECT_EQ(result.err, "end of input while waiting for a key\n");
 }

@@ -110,7 +110,8 @@ TEST_F(TmuxDemo, FramedWindowWithTitleAndTypedText) {
   Keys("Enter");
   EXPECT_EQ(Status(), "0\n");
   ExpectTerminalRestored();
-  EXPECT_NE(Screen().find("typed: hello"), std::string::npos) << Screen();
+  // The line printed before the full screen stays; the one printed during it follows.
+  EXPECT_NE(Screen().find("console demo\ntyped: hello\n"), std::string::npos) << Screen();
 }
 
 TEST_F(TmuxDemo, CursorAndEditingKeysOfTheTerminal) {

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   const char* onEsc = argc > 1 ? argv[1] : "";
   using namespace console;
   auto con = Console::ForProgram();
+  con->Print("console demo\n");  // a plain line before the screen is used
   ResetWindows(*con, 7, true);
   FillRect(*con, 1, 1, con->screen.Rows(), con->screen.Cols(), 0x17, 0xB1);
   OpenWindow(*con, 5, 10, 7, 50, 0x1F, 0x1E, 4, 14, kEffectExplode);
