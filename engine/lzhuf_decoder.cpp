@@ -15,7 +15,7 @@ constexpr struct {
   int length;
 } kPositionCodeLengths[] = {{0, 3}, {3, 4}, {11, 5}, {23, 6}, {47, 7}, {63, 8}};
 
-PositionTables BuildDecodeTables() {
+constexpr PositionTables BuildDecodeTables() {
   PositionTables tables{};
   // Canonical codes in u order: code of u covers 256 >> length prefixes.
   int next = 0, u = 0;
@@ -31,7 +31,7 @@ PositionTables BuildDecodeTables() {
   return tables;
 }
 
-const PositionTables kDecodeTables = BuildDecodeTables();
+constexpr PositionTables kDecodeTables = BuildDecodeTables();
 
 }  // namespace
 

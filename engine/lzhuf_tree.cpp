@@ -9,9 +9,10 @@ using namespace lzhuf;
 
 namespace {
 
-// The initial state is the same for every member, so it is built once.
-HuffmanTree BuildInitialTree() {
-  HuffmanTree tree;
+// The initial state is the same for every member, so it is built once, by
+// the compiler.
+constexpr HuffmanTree BuildInitialTree() {
+  HuffmanTree tree{};
   for (int i = 0; i < N_CHAR; i++) {
     tree.freq[i] = 1;
     tree.son[i] = static_cast<uint16_t>(i + T);
@@ -27,7 +28,7 @@ HuffmanTree BuildInitialTree() {
   return tree;
 }
 
-const HuffmanTree kInitialTree = BuildInitialTree();
+constexpr HuffmanTree kInitialTree = BuildInitialTree();
 
 }  // namespace
 
