@@ -55,7 +55,7 @@ class TmuxDemo : public ::testing::Test {
                                "sleep 60";
     for (const char* file : {"before", "status", "after"}) std::filesystem::remove(dir / file);
     Tmux("new-session -d -x 80 -y 25 -s demo " + Quoted("sh -c " + Quoted(script)));
-    ASSERT_TRUE(WaitFor([this] { return Screen().find("Name :") != std::string::npos; }))
+    ASSERT_TRUE(WaitFor([this] { return Screen().find("Console Demo") != std::string::npos; }))
         << Screen();
   }
   void TearDown() override {
@@ -118,6 +118,16 @@ TEST_F(TmuxDemo, CursorAndEditingKeysOfTheTerminal) {
   Keys("abc Left X Home Z End Y BSpace Enter");
   EXPECT_EQ(Status(), "0\n");
   EXPECT_NE(Screen().find("typed: ZabXc"), std::string::npos) << Screen();
+}
+
+TEST_F(TmuxDemo, FunctionAndControlKeysOfTheTerminal) {
+  Start("keys");
+  Keys("F1 F5 F10 C-Left C-Right Up Down PgUp PgDn Home End DC IC C-a C-y Tab x");
+  Keys("Enter");
+  EXPECT_EQ(Status(), "0\n");
+  EXPECT_NE(Screen().find("keys: 187 191 196 243 244 200 208 201 209 199 207 211 210 1 25 9 120"),
+            std::string::npos)
+      << Screen();
 }
 
 TEST_F(TmuxDemo, EscAloneCancels) {

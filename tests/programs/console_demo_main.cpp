@@ -1,12 +1,14 @@
 // A small console program for end-to-end tests: a framed, shadowed window
 // with a title and one entry field; prints what was typed once it closes.
 // Esc cancels; with the argument "stop" it ends the program at once with
-// exit code 1, with "abort" it aborts (as a crash would).
+// exit code 1, with "abort" it aborts (as a crash would). With "keys" it
+// reads keys up to Enter instead and prints their codes.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "console/console.h"
+#include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/screen_write.h"
 #include "console/window_stack.h"
@@ -20,6 +22,17 @@ int main(int argc, char** argv) {
   FillRect(*con, 1, 1, con->screen.Rows(), con->screen.Cols(), 0x17, 0xB1);
   OpenWindow(*con, 5, 10, 7, 50, 0x1F, 0x1E, 4, 14, kEffectExplode);
   WindowTitle(*con, 0, kTitleCentred, 0x1E, " Console Demo ");
+  if (std::strcmp(onEsc, "keys") == 0) {
+    WriteAt(*con, 8, 13, 0x1F, "Keys : ");
+    std::string codes;
+    for (KeyCode key; (key = ReadKey(*con)) != key::kEnter;) {
+      codes += (codes.empty() ? "" : " ") + std::to_string(key);
+      WriteAt(*con, 8, 20, 0x1F, codes);
+    }
+    CloseWindow(*con);
+    con->Print("keys: " + codes + "\n");
+    return 0;
+  }
   WriteAt(*con, 8, 13, 0x1F, "Name : ");
   std::string name;
   KeyCode exitKey = EditLine(*con, name, 8, 20, Keys({key::kEnter, key::kEsc}), KeyRange(32, 126),
