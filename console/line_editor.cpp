@@ -34,7 +34,8 @@ class FieldEditor {
     }
     shown.resize(std::max(shown.size(), size_t(offset_ + width_)), ' ');
     WriteAt(con_, row_, col_, attr, std::string_view(shown).substr(size_t(offset_), size_t(width_)));
-    GotoRC(con_, row_, col_ + cursorAt - offset_);
+    // After the last character of a full field the cursor stays on the field's last cell.
+    GotoRC(con_, row_, col_ + std::min(cursorAt - offset_, std::max(0, width_ - 1)));
   }
 
   void Type(uint8_t ch, bool firstKey) {
