@@ -98,6 +98,11 @@ TEST(EditLine, ExitKeyIsUpperCasedAndTheFieldShown) {
   EXPECT_EQ(AttrAt(*con, 3, 10), 0x70);
   EXPECT_EQ(con->screen.cursorCol, 7);
 
+  auto full = console_test::MakeConsole("\x1b[F\r");
+  std::string five = "ABCDE";
+  EditLine(*full, five, 3, 5, kEnterEsc, KeyRange(32, 126), 0x70, "#####", 0);
+  EXPECT_EQ(full->screen.cursorCol, 9);  // on the last cell, not past the field
+
   auto letters = console_test::MakeConsole("xq");
   std::string text;
   EXPECT_EQ(EditLine(*letters, text, 3, 5, Keys({'Q'}), KeyRange(32, 126), 0x70, "####", 0), 'Q');
