@@ -22,7 +22,8 @@ TEST(Kd5817Encode, ThreeByteFileIsTheExactSixLines) {
 
 TEST(Kd5817Encode, FileWithoutExtensionInTwoBlocks) {
   ScratchDir dir;
-  WriteDated(dir / "X", RandomBytes(5000, 1), 1999, 11, 5);
+  const std::string data = RandomBytes(5000, 1);
+  WriteDated(dir / "X", data, 1999, 11, 5);
   RunResult r = Kd({"E", "X"}, dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.out;
   std::string text = ReadFileBytes(dir / "X.XX");
@@ -35,6 +36,10 @@ TEST(Kd5817Encode, FileWithoutExtensionInTwoBlocks) {
   EXPECT_TRUE(text.ends_with("\r\n***** END OF BLOCK 2 *****\r\n\r\n"));
   // Two blocks are separated by three empty lines.
   EXPECT_NE(text.find("***** END OF BLOCK 1 *****\r\n\r\n\r\n\r\n*KD5817"), std::string::npos);
+  // The name "X." decodes to the file X again.
+  std::filesystem::create_directory(dir / "out");
+  ASSERT_EQ(Kd({"D", "../X.XX"}, dir / "out").exitCode, 0);
+  EXPECT_EQ(ReadFileBytes(dir / "out" / "X"), data);
 }
 
 TEST(Kd5817Encode, MillionBytesAreInHexMode) {

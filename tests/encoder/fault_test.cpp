@@ -4,10 +4,7 @@
 
 #include <cstdio>
 
-#include "encoder/block_decoder.h"
-#include "encoder/block_encoder.h"
-#include "encoder/cleanup.h"
-#include "encoder/source_file.h"
+#include "encoder/run_sequence.h"
 #include "host/fault_seam.h"
 #include "test_support.h"
 
@@ -33,21 +30,7 @@ Outcome RunWhole(Mode mode, const std::string& path) {
   run.options.mode = mode;
   run.options.path = path;
   Outcome outcome;
-  try {
-    OpenSource(run);
-    if (IsEncoding(mode)) {
-      EncodingPlan plan = PrepareEncoding(run);
-      EncodeBlocks(run, plan);
-    } else {
-      int64_t size = 0;
-      run.source.Size(size);
-      FileTextSource text(run.source, size);
-      DecodeFile(run, text);
-    }
-  } catch (const StopRun& stop) {
-    outcome.exitCode = stop.exitCode;
-  }
-  if (std::optional<int> code = Cleanup(run)) outcome.exitCode = *code;
+  outcome.exitCode = RunSequence(run);
   host::fault::Reset();
   std::rewind(capture);
   char buffer[4096];
