@@ -219,3 +219,28 @@ TEST(Panels, NoticeIsASunkenPanelWithBlinkingText) {
   EXPECT_EQ(AttrAt(*con, 11, 55), 8);     // shadow 12
   EXPECT_EQ(con->screen.textWindow, (Rect{11, 31, 11, 53}));
 }
+
+TEST(Panels, PanelWindowTakesStylesTwoToFourOnly) {
+  for (int style : {2, 4, 5, 0}) {
+    auto con = console_test::MakeConsole();
+    OpenPanelWindow(*con, 5, 10, 4, 8, 0x30, 0x3F, style, kShadowNone, kEffectNone, kPanelRaised);
+    const int expected = style == 4 ? 4 : style == 2 ? 2 : 3;
+    EXPECT_EQ(con->windows.Top().FrameStyle, expected) << style;
+    EXPECT_EQ(con->screen.At(5, 10).ch, expected == 4 ? 0xC9 : 0xDA) << style;
+    EXPECT_EQ(con->screen.textWindow, (Rect{6, 11, 7, 16}));
+    EXPECT_EQ(AttrAt(*con, 5, 12), 0x3F);  // raised: light top edge
+    EXPECT_EQ(AttrAt(*con, 8, 12), 0x30);  // frame black on the panel
+  }
+}
+
+TEST(WindowStack, FramelessTitleAndClosingWithNothingOpen) {
+  auto con = console_test::MakeConsole();
+  CloseWindowWithEffect(*con);  // nothing open: nothing happens
+  EXPECT_EQ(con->windows.WindowCount, 0);
+  OpenWindow(*con, 3, 11, 4, 10, 0x1F, 0x1F, 0, kShadowNone, kEffectNone);
+  EXPECT_EQ(con->screen.textWindow, (Rect{3, 11, 6, 20}));
+  WindowTitle(*con, 0, kTitleLeft, 0x1E, "ab");
+  WindowTitle(*con, kTitleBottomEdge, kTitleRight, 0x1E, "yz");
+  EXPECT_EQ(Glyphs(*con, 3, 11, 3, 12)[0], "ab");
+  EXPECT_EQ(Glyphs(*con, 6, 18, 6, 20)[0], "yz ");  // left + width - 0 - 2 - 1 = 18
+}
