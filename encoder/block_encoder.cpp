@@ -20,7 +20,7 @@ namespace {
 
 void CreateOutput(KdRun& run, const std::string& name) {
   run.outputName = name;
-  run.outputPath = OutputPath(name);
+  run.outputPath = FullDosPath(name);
   if (host::DosError error = run.output.Create(name)) ReportError(run, error, run.outputPath);
 }
 
@@ -29,7 +29,7 @@ void CreateOutput(KdRun& run, const std::string& name) {
 void NextSplitFile(KdRun& run, int blockNumber, bool hex) {
   if (host::DosError error = run.output.Close()) ReportError(run, error, run.outputPath);
   std::string name = run.baseName + SplitExtension(blockNumber, hex);
-  if (OutputPath(name) == run.sourcePath) ReportError(run, code::kCannotOverwriteSource, "");
+  if (FullDosPath(name) == run.sourcePath) ReportError(run, code::kCannotOverwriteSource, "");
   CreateOutput(run, name);
 }
 

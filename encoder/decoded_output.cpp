@@ -38,8 +38,8 @@ std::string ChooseOutputName(KdRun& run, std::string name) {
     if (UpperCase(name) == UpperCase(run.baseName + run.extension))
       ReportError(run, code::kCannotOverwriteEncoded, "");
     uint8_t attributes = 0;
-    if (host::DosError error = host::GetAttributes(name, attributes)) ReportError(run, error, OutputPath(name));
-    if (attributes & host::attr::kReadOnly) ReportError(run, code::kOutputReadOnly, OutputPath(name));
+    if (host::DosError error = host::GetAttributes(name, attributes)) ReportError(run, error, FullDosPath(name));
+    if (attributes & host::attr::kReadOnly) ReportError(run, code::kOutputReadOnly, FullDosPath(name));
     break;
   }
   return name;
@@ -61,7 +61,7 @@ void OpenOutput(KdRun& run, const ScanResult& scan) {
   if (!IsSafeOutputName(name)) ReportError(run, code::kUnsafeOutputName, name);
   name = ChooseOutputName(run, name);
   run.outputName = name;
-  run.outputPath = OutputPath(name);
+  run.outputPath = FullDosPath(name);
   if (host::DosError error = run.output.Create(name)) ReportError(run, error, run.outputPath);
 }
 

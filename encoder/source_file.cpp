@@ -16,10 +16,15 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
+std::string FullDosPath(const std::string& path) {
+  // A drive letter names no drive here, but messages about it still show it.
+  std::string drive = host::HasDriveLetter(path) ? path.substr(0, 2) : std::string();
+  return UpperCase(drive + host::FullPath(path));
+}
+
 SourceName ExpandSourceName(const std::string& path) {
   SourceName name;
-  std::string drive = host::HasDriveLetter(path) ? path.substr(0, 2) : std::string();
-  name.fullPath = UpperCase(drive + host::FullPath(path));
+  name.fullPath = FullDosPath(path);
   size_t slash = name.fullPath.find_last_of('\\');
   std::string fileName = slash == std::string::npos ? name.fullPath : name.fullPath.substr(slash + 1);
   // Host names longer than 8.3 keep their first 8 name and 3 extension characters.
@@ -34,8 +39,6 @@ bool IsExistingFile(const std::string& name) {
   uint8_t attributes = 0;
   return host::GetAttributes(name, attributes) == 0 && !(attributes & host::attr::kDirectory);
 }
-
-std::string OutputPath(const std::string& name) { return UpperCase(host::FullPath(name)); }
 
 void OpenSource(KdRun& run) {
   SourceName name = ExpandSourceName(run.options.path);

@@ -19,8 +19,8 @@ SourceName ExpandSourceName(const std::string& path);
 // Upper-cases ASCII letters.
 std::string UpperCase(std::string text);
 
-// The full upper-case DOS path of a name in the current directory.
-std::string OutputPath(const std::string& name);
+// The full upper-case DOS path of `path`, a drive letter given kept in front.
+std::string FullDosPath(const std::string& path);
 
 // True when a file (not a directory) of that name exists.
 bool IsExistingFile(const std::string& name);

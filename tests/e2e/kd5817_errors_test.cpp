@@ -142,6 +142,10 @@ TEST(Kd5817Errors, NamesFromHeadersStayInTheCurrentDirectory) {
     EXPECT_FALSE(std::filesystem::exists(dir / "EVIL.TXT"));
     EXPECT_FALSE(std::filesystem::exists(dir / "EVIL."));
   }
+  // A drive letter names no drive, and the message names the letter.
+  WriteFileBytes(dir / "NAME.XX", EditHeaders(good, 39, "--C:EVIL.TXT", {1, 2, 3}));
+  ExpectStop(Kd({"D", "../NAME.XX"}, dir / "out"), "\r\nINVALID DRIVE ---> C:\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
 }
 
 TEST(Kd5817Errors, DosErrorsOnTheOutput) {
