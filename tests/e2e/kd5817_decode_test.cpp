@@ -94,10 +94,13 @@ TEST(Kd5817Decode, DuplicateAndMissingBlocks) {
   EXPECT_NE(testGap.out.find("\r\n  MISSING BLOCK 2\r\n\r\nTESTING BLOCK\r\n   1 CRC OK\r\n   3 CRC OK\r\n"),
             std::string::npos);
 
-  for (const char* file : {"../DUP.TXT", "../GAP.TXT"}) {
+  // D lists the same and stops there, with exit code 1 and no output file.
+  const std::pair<const char*, const char*> decodes[] = {{"../DUP.TXT", "\r\nDUPLICATE BLOCK 2\r\n"},
+                                                         {"../GAP.TXT", "\r\n  MISSING BLOCK 2\r\n"}};
+  for (const auto& [file, listing] : decodes) {
     RunResult decode = Kd({"D", file}, dir / "out");
     EXPECT_EQ(decode.exitCode, 1) << file;
-    EXPECT_EQ(decode.out.find("DECODING BLOCK"), std::string::npos);
+    EXPECT_TRUE(decode.out.ends_with(std::string("CHECKING FOR BLOCK ERRORS     FAIL\r\n") + listing)) << decode.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "ABC.TXT"));
   }
 }
