@@ -1,4 +1,5 @@
-// CheckBlocks: mismatches in a fixed order, so only the first is shown.
+// CheckBlocks: header mismatches in a fixed order, so only the first is
+// shown, then the block total against the size, then the block list.
 #include "encoder/block_check.h"
 
 #include "encoder/error_report.h"

@@ -1,4 +1,5 @@
-// Encoding and decoding of a block's data characters.
+// Encoding and decoding of a block's data characters: whole lines of groups
+// on the way out, groups found among any other text on the way in.
 #include "encoder/block_codec.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
-// Modes D and T: scan, check, and decode or test every block of the text.
+// Modes D and T: scan, check, and decode or test every block of the text,
+// in block-number order whatever order the text holds them in.
 #pragma once
 #include "encoder/kd_run.h"
 #include "encoder/text_source.h"

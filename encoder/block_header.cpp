@@ -1,4 +1,5 @@
-// Building and reading the header line, the end line and split extensions.
+// Building and reading the header line, the end line and split extensions;
+// one template, filled and read back field by field.
 #include "encoder/block_header.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Cleanup: a failed close ends the run with 1 at once and without a message.
+// Cleanup: closes, dates and if need be erases; a failed close ends the run
+// with 1 at once and without a message.
 #include "encoder/cleanup.h"
 
 #include "host/dos_fs.h"

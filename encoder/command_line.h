@@ -1,4 +1,5 @@
-// The program's arguments: mode, path, geometry and delimiter, and the usage text.
+// The program's arguments: mode, path, geometry and delimiter, and the
+// usage text shown when they do not fit.
 #pragma once
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
-// Message table of the error reporter.
+// Message table of the error reporter; codes without a text of their own
+// show their number.
 #include "encoder/error_report.h"
 
 #include "encoder/block_header.h"

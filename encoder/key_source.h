@@ -1,4 +1,5 @@
-// Where the answers to the questions come from: one key at a time.
+// Where the answers to the questions come from: one key at a time, from
+// the keyboard in a run, from a script in tests.
 #pragma once
 
 namespace kd {

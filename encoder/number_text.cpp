@@ -1,4 +1,5 @@
-// Number conversion and the small formatting helpers of the block texts.
+// Number conversion and the small formatting helpers of the block texts,
+// shared by the command line, the header and the messages.
 #include "encoder/number_text.h"
 
 namespace kd {

@@ -1,4 +1,5 @@
-// AskKey and ReadFileName over any key source.
+// AskKey and ReadFileName over any key source; neither echoes a key it
+// does not take.
 #include "encoder/prompts.h"
 
 #include <string_view>

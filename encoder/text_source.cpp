@@ -1,4 +1,5 @@
-// The two text sources.
+// The two text sources: the open encoded file, and a text in memory for
+// the decoder's tests and fuzzing.
 #include "encoder/text_source.h"
 
 #include <cstring>

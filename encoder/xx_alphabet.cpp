@@ -1,4 +1,5 @@
-// The reverse alphabet table, built once at compile time.
+// The reverse alphabet tables, built once at compile time: one that marks
+// characters outside the alphabet, one that reads them as 0.
 #include "encoder/xx_alphabet.h"
 
 namespace kd {
