@@ -34,6 +34,7 @@ std::vector<std::string> Blocks(const std::string& data, int cols = 60, int rows
   f.extension = ".BIN";
   const size_t perBlock = static_cast<size_t>(BytesPerBlock(cols, rows));
   f.blockTotal = static_cast<int>((data.size() + perBlock - 1) / perBlock);
+  f.hex = f.blockTotal > kHexModeBlocks || f.size > kHexModeSize;
   std::string header = BuildHeader(f);
   std::vector<std::string> blocks;
   for (int n = 1; n <= f.blockTotal; ++n) {
@@ -132,6 +133,26 @@ TEST(KdDecoder, DuplicateMissingAndDamagedBlocks) {
   std::string shifted = b[1];
   shifted.erase(4 + kHeaderLength, 1);
   EXPECT_NE(RunTest(b[0] + shifted + b[2]).out.find("   2 CRC FAILED"), std::string::npos);
+}
+
+TEST(KdDecoder, HexModeNumbersInTheListing) {
+  // 100 blocks: hex mode, and the text spans two scan chunks.
+  std::vector<std::string> b = Blocks(Data(100 * 405));
+  ASSERT_EQ(b.size(), 100u);
+  std::string damaged = b[11];
+  damaged[100] = damaged[100] == 'A' ? 'B' : 'A';
+  std::string text;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (i == 10) continue;
+    text += i == 11 ? damaged : b[i];
+    if (i == 9) text += b[i];
+  }
+  TestRun r = RunTest(text);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("     FAIL\r\n\r\nDUPLICATE BLOCK 0A\r\n  MISSING BLOCK 0B\r\n\r\nTESTING BLOCK\r\n"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  09 CRC OK\r\n  0C CRC FAILED\r\n  0D CRC OK\r\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.ends_with("  64 CRC OK\r\n"));
 }
 
 // Block `n`'s text with `text` written over its header from `column`.
