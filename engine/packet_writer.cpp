@@ -54,6 +54,7 @@ void PacketEngine::BeginRewrite() {
   const RewriteNames names = RewriteNamesFor(PacketName);
   rw.SourceName = names.source;
   rw.OutputName = names.output;
+  rw.PartialMemberLeft = false;
   // A D\NAME.)1( still here may be the only copy of an earlier packet, so it
   // is never erased: the rewrite is refused and nothing changes.
   if (IsPlainFile(rw.SourceName)) {
@@ -115,9 +116,15 @@ void PacketEngine::AbortRewrite() {
 void CopySourceRange(PacketEngine& engine, uint32_t from, uint32_t to) {
   RewriteState& rw = WriterState(engine);
   engine.PacketStatus = engine.PacketFile.Seek(from);
-  uint8_t* buffer = rw.Buffers->copy.data();
+  // Long runs of kept members go in large blocks, to spare system calls;
+  // without memory for one, the rewrite's own buffer does the same work.
+  constexpr size_t kLargeBlock = 64 * 1024;
+  std::unique_ptr<uint8_t[]> large;
+  if (to - from > rw.Buffers->copy.size()) large.reset(new (std::nothrow) uint8_t[kLargeBlock]);
+  uint8_t* buffer = large ? large.get() : rw.Buffers->copy.data();
+  const size_t capacity = large ? kLargeBlock : rw.Buffers->copy.size();
   for (uint32_t remaining = to - from; remaining > 0 && engine.PacketStatus == 0;) {
-    const size_t want = std::min<size_t>(remaining, rw.Buffers->copy.size());
+    const size_t want = std::min<size_t>(remaining, capacity);
     size_t got = 0;
     engine.PacketStatus = engine.PacketFile.Read(buffer, want, got);
     if (engine.PacketStatus == 0 && got < want) engine.PacketStatus = host::dos::kDiskReadError;
