@@ -77,7 +77,8 @@ KeyCode EntryForm::Spin(FormField& field) {
   while (true) {
     ShowField(current_);
     const KeyCode key = ReadKey(con_);
-    if (Contains(leave, KeyCode(textutil::UpCase(char(key))))) return key;
+    const KeyCode upper = KeyCode(textutil::UpCase(char(key)));
+    if (Contains(leave, upper)) return upper;
     double value;
     if (!textutil::TextToReal(field.Value, value)) value = range.min;
     if (IsSpinUpKey(key)) value = value + 1 > range.max ? range.min : value + 1;

@@ -1,8 +1,6 @@
 // InputBox.
 #include "console/input_box.h"
 
-#include <algorithm>
-
 #include "console/cursor.h"
 #include "console/line_editor.h"
 #include "console/panels.h"
@@ -23,10 +21,12 @@ KeyCode InputBox(Console& con, std::string& value, std::string_view title, std::
   const int row = rows / 2 + 2, col = cols / 2 - cols / 3 - 5;
   OpenPanelWindow(con, row, col, 3, kBoxWidth, boxAttr, boxAttr, 3, 13, kEffectExplode, kPanelSunken);
   WindowTitle(con, 0, kTitleCentred, titleAttr, title);
+  // A prompt too long for the box is cut so that a field column stays inside it.
+  prompt = prompt.substr(0, size_t(kFieldSpace - 1));
   WriteAt(con, row + 1, col + 2, boxAttr, prompt);
   NormalCursor(con);
   const int promptLength = int(prompt.size());
-  const std::string picture(size_t(std::max(1, kFieldSpace - promptLength)), '#');
+  const std::string picture(size_t(kFieldSpace - promptLength), '#');
   const KeySet exitKeys = Keys({key::kCtrlE, key::kTab, key::kEnter, key::kCtrlX, key::kEsc,
                                 key::kF2, key::kUp, key::kDown});
   KeyCode key = EditLine(con, value, row + 1, col + promptLength + 2, exitKeys, PlainCharacters(),

@@ -2,6 +2,8 @@
 // waits keeps the terminal up to date (a resize repaints it).
 #include "console/keyboard.h"
 
+#include <string>
+
 #include "textutil/cp437_case.h"
 
 namespace console {
@@ -35,6 +37,16 @@ char ReadAnswer(Console& con, char defaultAnswer, std::string_view allowed) {
     char answer = code == key::kEnter ? defaultAnswer : textutil::UpCase(char(code));
     if (answer != '\0' && allowed.find(answer) != std::string_view::npos) return answer;
   }
+}
+
+char AskAnswer(Console& con, std::string_view question, char defaultAnswer,
+               std::string_view allowed) {
+  std::string letters;
+  for (char letter : allowed) letters += (letters.empty() ? "" : "/") + std::string(1, letter);
+  con.Print(std::string(question) + " (" + letters + ") [" + defaultAnswer + "]\b\b");
+  const char answer = ReadAnswer(con, defaultAnswer, allowed);
+  con.Print(std::string(1, answer));
+  return answer;
 }
 
 }  // namespace console

@@ -19,5 +19,11 @@ void FlushKeys(Console& con);
 // Enter gives `defaultAnswer`; the answer is upper-cased and must be one of
 // `allowed`; nothing is echoed.
 char ReadAnswer(Console& con, char defaultAnswer, std::string_view allowed);
+// A line-mode question: prints `question` + " (Y/N) [Y]" and two backspaces
+// (the letters of `allowed`, the default), so that the cursor stands on the
+// default; reads the answer and prints it over the default. The line end is
+// the caller's.
+char AskAnswer(Console& con, std::string_view question, char defaultAnswer,
+               std::string_view allowed);
 
 }  // namespace console

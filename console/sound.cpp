@@ -10,11 +10,17 @@ void Delay(Console& con, int ms) {
 
 void Silence(Console& con) { con.speaker.speakerOn = false; }
 
+namespace {
+
+void Sound(Console& con, int hz) {
+  con.speaker.toneDivisor = kTimerClockHz / unsigned(hz);
+  con.speaker.speakerOn = true;
+}
+
+}  // namespace
+
 void Tone(Console& con, int hz, int ms) {
-  if (hz > 18) {
-    con.speaker.toneDivisor = kTimerClockHz / unsigned(hz);
-    con.speaker.speakerOn = true;
-  }
+  if (hz > 18) Sound(con, hz);
   Delay(con, ms);
   Silence(con);
 }
@@ -38,8 +44,8 @@ void Alert(Console& con) {
 
 void Sweep(Console& con) {
   con.Bell();
-  // One millisecond per step: the sweep takes 150 ms.
-  for (int hz = 1001; hz <= 1150; ++hz) Tone(con, hz, 1);
+  // The steps follow each other without waiting: a short chirp.
+  for (int hz = 1001; hz <= 1150; ++hz) Sound(con, hz);
   Silence(con);
 }
 

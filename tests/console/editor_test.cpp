@@ -259,6 +259,15 @@ TEST(EntryForm, NumberSpinAndDisplayFields) {
   EXPECT_EQ(form.CurrentField(), 1);  // the display field passed on like Enter
 }
 
+TEST(EntryForm, SpinFieldLeavesWithTheUpperCasedExitKey) {
+  auto con = console_test::MakeConsole("aq\x1b");
+  EntryForm form(*con);
+  form.SetFormExitKeys(Keys({key::kEsc, 'Q'}));
+  form.AddField(4, 10, "##", "", "1", "0,1,3", kFieldSpin, 0);
+  EXPECT_EQ(form.RunForm(false), 'Q');
+  EXPECT_EQ(form.GetField(1), "2");
+}
+
 TEST(EntryForm, OnlyDisplayFieldsEndAfterOneRound) {
   auto con = console_test::MakeConsole();  // no keys: reading one would end the test
   EntryForm form(*con);
@@ -291,4 +300,26 @@ TEST(InputBox, EditsInASunkenPanelAndRestoresTheScreen) {
   EXPECT_EQ(console_test::AllCells(*con), before);
   EXPECT_EQ(con->windows.WindowCount, 0);
   EXPECT_EQ(con->speaker.bells, 1);  // the sweep
+
+  // A prompt longer than the box is cut to leave one field column inside it.
+  auto wide = console_test::MakeConsole();
+  console_test::FillPattern(*wide);
+  struct Watch : ByteSource {
+    Console* con;
+    std::string row;
+    int Next(int) override {
+      if (!row.empty()) return kEnd;
+      row = Glyphs(*con, 15, 9, 15, 73)[0];  // the box's middle row
+      return '\r';
+    }
+  };
+  auto watch = std::make_unique<Watch>();
+  Watch* seen = watch.get();
+  watch->con = wide.get();
+  wide->keys = KeySource(std::move(watch), KeySource::Mode::Script, 0);
+  const auto under = console_test::AllCells(*wide);
+  std::string text = "v";
+  EXPECT_EQ(InputBox(*wide, text, "", std::string(70, 'p'), 0x1F, 0x70, 0x1E, 0), key::kEnter);
+  EXPECT_EQ(seen->row, "│ " + std::string(61, 'p') + "v│");
+  EXPECT_EQ(console_test::AllCells(*wide), under);
 }

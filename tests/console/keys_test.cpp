@@ -121,6 +121,21 @@ TEST(ReadAnswer, EnterTakesTheDefaultOthersAreUpperCasedOrIgnored) {
   EXPECT_EQ(ReadAnswer(*con, 'N', "YN"), 'N');  // "x", Up and "q" ignored
 }
 
+TEST(ReadAnswer, QuestionFormWithTheAnswerEchoedOverTheDefault) {
+  struct Case {
+    std::string keys;
+    char answer;
+  };
+  for (const Case& c : {Case{"\r", 'Y'}, Case{"xa", 'A'}}) {
+    std::string printed;
+    auto con = console_test::MakeConsole(c.keys, 25, 80, false, &printed);
+    EXPECT_EQ(AskAnswer(*con, "Compress A.PAS", 'Y', "YNAQ"), c.answer);
+    EXPECT_EQ(printed, std::string("Compress A.PAS (Y/N/A/Q) [Y]\b\b") + c.answer) << c.keys;
+    EXPECT_EQ(console_test::Glyphs(*con, 1, 1, 1, 28)[0],
+              std::string("Compress A.PAS (Y/N/A/Q) [") + c.answer + "]");
+  }
+}
+
 TEST(ReadAnswer, EndOfInputEndsTheProgramWithExitCodeOne) {
   EXPECT_EXIT(
       {

@@ -43,7 +43,7 @@ TEST(Sound, NamedSoundsRingOnceAndKeepTheirDuration) {
     unsigned lastHz;
   };
   for (const Case& c : {Case{Click, 75, 800}, Case{Tick, 50, 660}, Case{Alert, 200, 400},
-                        Case{Sweep, 150, 1150}, Case{Buzz, 200, 220}}) {
+                        Case{Sweep, 0, 1150}, Case{Buzz, 200, 220}}) {
     auto con = console_test::MakeConsole();
     c.sound(*con);
     EXPECT_EQ(con->speaker.bells, 1);

@@ -36,8 +36,8 @@ class TmuxDemo : public ::testing::Test {
 
   // Runs the demo with `arguments` (and environment settings before it).
   // With `jobControl` the shell stops with the demo on Ctrl-Z, notes the
-  // terminal, waits a second, then brings it back with fg and notes its
-  // status in "resumed".
+  // terminal, waits for the test to create "go", then brings the demo back
+  // with fg and notes its status in "resumed".
   void Start(const std::string& arguments, const std::string& environment = "",
              bool jobControl = false) {
     if (Shell("tmux -V").empty()) GTEST_SKIP() << "tmux is not installed";
@@ -51,9 +51,12 @@ class TmuxDemo : public ::testing::Test {
                                "; echo $? > " +
                                Quoted((dir / "status").string()) + "; stty -g > " +
                                Quoted((dir / "after").string()) + "; " +
-                               (jobControl ? "sleep 1; fg; echo $? > " + Quoted((dir / "resumed").string()) + "; " : "") +
-                               "sleep 60";
-    for (const char* file : {"before", "status", "after"}) std::filesystem::remove(dir / file);
+                               (jobControl ? "while [ ! -e " + Quoted((dir / "go").string()) +
+                                                 " ]; do sleep 0.05; done; fg; echo $? > " +
+                                                 Quoted((dir / "resumed").string()) + "; "
+                                           : "") +
+                               "sleep 3600";
+    for (const char* file : {"before", "status", "after", "go", "resumed"}) std::filesystem::remove(dir / file);
     Tmux("new-session -d -x 80 -y 25 -s demo " + Quoted("sh -c " + Quoted(script)));
     ASSERT_TRUE(WaitFor([this] { return Screen().find("Console Demo") != std::string::npos; }))
         << Screen();
@@ -67,13 +70,15 @@ class TmuxDemo : public ::testing::Test {
   }
   std::string Screen() { return Tmux("capture-pane -p -t demo"); }
   void Keys(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
+  // Polls until `ready`; the deadline is generous for a busy machine.
   template <typename Ready>
   bool WaitFor(Ready ready) {
-    for (int i = 0; i < 100; ++i) {
-      if (ready()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+    return true;
   }
   // The demo's exit status, once the shell has also noted the modes after it.
   std::string Status() {
@@ -176,6 +181,7 @@ TEST_F(TmuxDemo, SuspendAndContinue) {
   Keys("C-z");
   EXPECT_EQ(Status(), "148\n");  // stopped by SIGTSTP
   ExpectTerminalRestored();
+  testing_support::WriteFileBytes(scratch_.path() / "go", "");
   // fg: the demo takes the terminal again and repaints its screen.
   EXPECT_TRUE(WaitFor([this] { return Screen().find("Name : ab") != std::string::npos; })) << Screen();
   Keys("c Enter");
