@@ -4,6 +4,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lzhuf {
 namespace {
@@ -21,9 +24,23 @@ struct Comparison {
   bool less;  // a sorts before b at the first difference
 };
 
-// Compares two F-byte strings whose first bytes are equal, eight bytes at a
-// time; bytes past F may be anything and do not count.
+// Compares two F-byte strings whose first bytes are equal; bytes past F may
+// be anything and do not count. Reached when the first word agrees, which
+// in repetitive text is often, so the 64 bytes are compared at once: a loop
+// would leave at an unpredictable word.
 Comparison CompareKeys(const uint8_t* a, const uint8_t* b) {
+  static_assert(F <= 64);
+#if defined(__SSE2__)
+  uint64_t equalBytes = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
+    equalBytes |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)))) << (16 * i);
+  }
+  const int first = std::countr_one(equalBytes);
+  if (first >= F) return {F, false};
+  return {first, a[first] < b[first]};
+#else
   for (int i = 1; i < F; i += 8) {
     const uint64_t x = LoadOrdered(a + i);
     const uint64_t y = LoadOrdered(b + i);
@@ -34,6 +51,22 @@ Comparison CompareKeys(const uint8_t* a, const uint8_t* b) {
     }
   }
   return {F, false};
+#endif
+}
+
+// Hides a value from the optimiser so that a select written as arithmetic
+// stays arithmetic: the walk's direction is a coin toss, and a branch on it
+// mispredicts about every other step.
+template <typename T>
+T Opaque(T value) {
+  asm("" : "+r"(value));
+  return value;
+}
+
+// One child out of a node's two child slots loaded as one 32-bit word.
+int ChildOf(uint32_t children, unsigned side) {
+  constexpr unsigned kLeftHalf = std::endian::native == std::endian::little ? 0 : 1;
+  return static_cast<int>((children >> (16 * (side ^ kLeftHalf))) & 0xFFFF);
 }
 
 }  // namespace
@@ -52,36 +85,51 @@ void MatchTree::Reset() {
 void MatchTree::InsertNode(int r) {
   const uint8_t* key = &text_[r];
   int p = N + 1 + key[0];
-  int side = kRight;
   son_[r][kLeft] = son_[r][kRight] = kNil;
-  // Kept in locals: stores through the byte ring could alias the members.
-  int length = 0;
-  int position = matchPosition_;
+  if (son_[p][kRight] == kNil) {  // the first string with this byte
+    son_[p][kRight] = static_cast<uint16_t>(r);
+    dad_[r] = static_cast<uint16_t>(p);
+    SetMatch(0);
+    return;
+  }
+  // Bytes 1..8 of the key decide almost every step; loaded once.
+  const uint64_t keyWord = LoadOrdered(key + 1);
+  p = son_[p][kRight];
+  uint64_t word = LoadOrdered(&text_[p + 1]);
+  // The best match so far as one number, length above nearness, so that
+  // "longer wins, then nearer" is a single maximum: the low 12 bits are
+  // 4095 - distance. Lengths of THRESHOLD or less are never used, so they
+  // need not be told apart from no match.
+  uint32_t best = 0;
   for (;;) {
-    const int next = son_[p][side];
+    // Both children and their first words are loaded before this node's
+    // comparison is done, so the walk waits on one load per step, not two.
+    // A NIL child reads the ring's slack, which is never used.
+    uint32_t children;
+    std::memcpy(&children, son_[p].data(), sizeof children);
+    const uint64_t leftWord = LoadOrdered(&text_[ChildOf(children, kLeft) + 1]);
+    const uint64_t rightWord = LoadOrdered(&text_[ChildOf(children, kRight) + 1]);
+    Comparison comparison;
+    if (word != keyWord) {  // the first byte is equal by the choice of tree
+      comparison = {1 + std::countl_zero(keyWord ^ word) / 8, keyWord < word};
+    } else {
+      comparison = CompareKeys(key, &text_[p]);
+    }
+    const uint32_t score = (static_cast<uint32_t>(comparison.equal) << 12) | ((p - r) & (N - 1));
+    best = std::max(best, score);
+    if (comparison.equal >= F) break;
+    const unsigned right = Opaque(static_cast<unsigned>(!comparison.less));
+    const int next = ChildOf(children, right);
     if (next == kNil) {
-      son_[p][side] = static_cast<uint16_t>(r);
+      son_[p][right] = static_cast<uint16_t>(r);
       dad_[r] = static_cast<uint16_t>(p);
-      matchLength_ = length;
-      matchPosition_ = position;
+      SetMatch(best);
       return;
     }
     p = next;
-    // The first byte is equal by the choice of tree.
-    const uint8_t* candidate = &text_[p];
-    const Comparison comparison = CompareKeys(key, candidate);
-    const int i = comparison.equal;
-    side = comparison.less ? kLeft : kRight;
-    // Longer wins, then nearer; written without branches, since which way
-    // these go is as unpredictable as the text.
-    const int distance = ((r - p) & (N - 1)) - 1;
-    const bool better = i > THRESHOLD && (i > length || (i == length && distance < position));
-    length = better ? i : length;
-    position = better ? distance : position;
-    if (i >= F) break;
+    word = leftWord ^ ((leftWord ^ rightWord) & (uint64_t{0} - right));
   }
-  matchLength_ = length;
-  matchPosition_ = position;
+  SetMatch(best);
   // A full match: r takes p's place, so the tree keeps the newer position.
   dad_[r] = dad_[p];
   son_[r] = son_[p];

@@ -38,15 +38,21 @@ class MatchTree {
 
  private:
   // N + F - 1 bytes: positions N.. mirror 0..F-2 so that comparisons never
-  // wrap; the slack lets comparisons load whole words past the last one.
+  // wrap; the slack lets a comparison load 64 bytes from any ring position
+  // and a NIL child's word be loaded without a check.
   static constexpr size_t kSlack = 15;
+  static_assert(N - 1 + 64 <= N + F - 1 + kSlack);
   std::array<uint8_t, N + F - 1 + kSlack> text_{};
   // Left (0) and right (1) child of every node, side by side so that the
-  // search picks one by the comparison's sign instead of branching on it.
+  // search loads both at once and picks one by the comparison's sign.
   // N+1 .. N+256 are the roots, one per first byte, with right children only.
   enum Side { kLeft = 0, kRight = 1 };
   std::array<std::array<uint16_t, 2>, N + 257> son_{};
   std::array<uint16_t, N + 1> dad_{};
+  void SetMatch(uint32_t best) {
+    matchLength_ = static_cast<int>(best >> 12);
+    matchPosition_ = static_cast<int>(N - 1 - (best & (N - 1)));
+  }
   int matchLength_ = 0;
   int matchPosition_ = 0;
 };
