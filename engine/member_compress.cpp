@@ -37,55 +37,63 @@ std::string StoredMemberName(const PacketEngine& engine, const std::string& file
   return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
 }
 
-void DiscardPartialMember(PacketEngine& engine) {
+host::DosError DiscardPartialMember(PacketEngine& engine) {
   RewriteState& rw = WriterState(engine);
-  if (rw.OutputFile.Seek(rw.MemberStart) == 0) rw.OutputFile.Truncate();
+  const host::DosError error = rw.OutputFile.Seek(rw.MemberStart);
+  return error != 0 ? error : rw.OutputFile.Truncate();
 }
 
 void PacketEngine::FreezeFile(const std::string& fileName, MemberHeader& header) {
-  RewriteState& rw = WriterState(*this);
+  FreezeFileAs(*this, fileName, StoredMemberName(*this, fileName), header);
+}
+
+void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::string& name,
+                  MemberHeader& header) {
+  RewriteState& rw = WriterState(engine);
+  rw.PartialMemberLeft = false;
   if (!rw.Active || !rw.Buffers) {
-    PacketStatus = host::dos::kFileNotOpen;  // no rewrite to write into
+    engine.PacketStatus = host::dos::kFileNotOpen;  // no rewrite to write into
     return;
   }
-  // Where the member starts, before anything can fail: a failure passed
-  // over by the result hook is cut back to here.
-  PacketStatus = rw.OutputFile.Position(rw.MemberStart);
-  if (PacketStatus != 0) return;
+  // Where the member starts, before anything can fail: a failed member is
+  // cut back to here.
+  engine.PacketStatus = rw.OutputFile.Position(rw.MemberStart);
+  if (engine.PacketStatus != 0) return;
   host::DosFile input;
-  PacketStatus = input.Open(fileName, host::OpenMode::ReadOnly);
-  if (PacketStatus != 0) return;
+  engine.PacketStatus = input.Open(fileName, host::OpenMode::ReadOnly);
+  if (engine.PacketStatus != 0) return;
   int64_t fileSize = 0;
-  PacketStatus = input.Size(fileSize);
-  if (PacketStatus != 0) return;
-  const std::string name = StoredMemberName(*this, fileName);
+  engine.PacketStatus = input.Size(fileSize);
+  if (engine.PacketStatus != 0) return;
   // 187 + length must fit the header's size byte; sizes are 32-bit.
   if (name.size() > packet::kMaxStoredNameLength || fileSize > UINT32_MAX) {
-    PacketStatus = host::dos::kPathNotFound;
+    engine.PacketStatus = host::dos::kPathNotFound;
     return;
   }
   const uint32_t unpacked = static_cast<uint32_t>(fileSize);
-  if (MemberNoticeHook) MemberNoticeHook(0, fileName);
+  if (engine.MemberNoticeHook) engine.MemberNoticeHook(0, fileName);
 
   rw.Progress.step = 4096;
   rw.Progress.report = nullptr;
-  if (rw.ProgressOn && ProgressHook) {
-    if (!ProgressHook(0, unpacked)) {
-      PacketStatus = kUserAbort;
+  if (rw.ProgressOn && engine.ProgressHook) {
+    if (!engine.ProgressHook(0, unpacked)) {
+      engine.PacketStatus = kUserAbort;
       return;
     }
-    rw.Progress.report = [this, unpacked](uint32_t done) { return !ProgressHook || ProgressHook(done, unpacked); };
+    rw.Progress.report = [&engine, unpacked](uint32_t done) {
+      return !engine.ProgressHook || engine.ProgressHook(done, unpacked);
+    };
   }
 
-  PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
+  engine.PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
   rw.CodeSize = 0;
   rw.Crc = 0;
   rw.UnpackedSize = 0;
-  if (PacketStatus == 0 && unpacked > 0) {
+  if (engine.PacketStatus == 0 && unpacked > 0) {
     lzhuf::Encoder& encoder = rw.Buffers->encoder;
     FileSource source(input);
     FileSink sink(rw.OutputFile);
-    PacketStatus = encoder.Encode(source, unpacked, sink, &rw.Progress);
+    engine.PacketStatus = encoder.Encode(source, unpacked, sink, &rw.Progress);
     rw.CodeSize = encoder.CodeSize();
     rw.Crc = encoder.Crc();
     // Normally the file's length; less only when the file shrank meanwhile,
@@ -93,7 +101,10 @@ void PacketEngine::FreezeFile(const std::string& fileName, MemberHeader& header)
     rw.UnpackedSize = encoder.BytesRead();
   }
   rw.Progress.report = nullptr;
-  if (PacketStatus == 0) WriteMemberHeader(input, name, header);
+  if (engine.PacketStatus == 0) engine.WriteMemberHeader(input, name, header);
+  // The room, the data written so far and any header go again, so that the
+  // output never holds a member without its header, whatever comes next.
+  if (engine.PacketStatus != 0) rw.PartialMemberLeft = DiscardPartialMember(engine) != 0;
 }
 
 void PacketEngine::WriteMemberHeader(host::DosFile& input, const std::string& name, MemberHeader& header) {

@@ -19,9 +19,15 @@ int CompareToMember(const MaskEntry& file, const std::string& memberName) {
   return file.ext.compare(member.ext);
 }
 
-std::string CandidatePath(const MaskEntry& file) {
-  // A file without extension is named without a trailing dot, as members are.
-  return file.dir + file.name + (file.ext.empty() ? "" : "." + file.ext);
+// A file without extension keeps the dot ("MAKEFILE."), as stored names
+// have always had it; the host ignores a trailing dot when opening it.
+std::string CandidatePath(const MaskEntry& file) { return file.dir + file.name + "." + file.ext; }
+
+// Stored names that name one file: case and a trailing dot do not count.
+std::string SameFileKey(const std::string& storedName) {
+  std::string key = textutil::UpperStr(storedName);
+  if (!key.empty() && key.back() == '.') key.pop_back();
+  return key;
 }
 
 // The rewrite's own temporary files are never members of the packet.
@@ -60,14 +66,13 @@ class RunCopier {
 bool InIoErrorRange(uint16_t status) { return status >= 100 && status <= 163; }
 
 // After a compression attempt: a result hook that answers continue passes
-// over a failure outside 100..163; what the failed member wrote is removed.
+// over a failure outside 100..163, unless the failed member could not be
+// cut back out of the output.
 void ConsultResultHook(PacketEngine& engine, const MemberHeader& header) {
   if (!engine.ResultHook) return;
   if (engine.ResultHook(header, engine.PacketStatus) && engine.PacketStatus != 0 &&
-      !InIoErrorRange(engine.PacketStatus)) {
+      !InIoErrorRange(engine.PacketStatus) && !WriterState(engine).PartialMemberLeft)
     engine.PacketStatus = 0;
-    DiscardPartialMember(engine);
-  }
 }
 
 }  // namespace
@@ -122,7 +127,8 @@ void PacketEngine::AddFiles(const MaskList& selection) {
 
   // Every name the new packet will hold, to refuse a second member of one name.
   std::multiset<std::string> takenNames;
-  for (const DirectoryEntry* e = dir.head; e; e = e->next) takenNames.insert(e->header.fileName.Str());
+  for (const DirectoryEntry* e = dir.head; e; e = e->next)
+    takenNames.insert(SameFileKey(e->header.fileName.Str()));
 
   const MaskEntry* f = files.head;
   const DirectoryEntry* m = dir.head;
@@ -136,17 +142,21 @@ void PacketEngine::AddFiles(const MaskList& selection) {
       MemberHeader working = m ? m->header : MemberHeader{};
       if (!IsRewriteFile(*f, rw)) {
         const std::string stored = StoredMemberName(*this, candidate);
-        if (takenNames.count(stored) > (replaces ? 1u : 0u)) {
+        const std::string key = SameFileKey(stored);
+        // The member replaced counts once among the taken names when the new one keeps its name.
+        const bool keepsName = replaces && key == SameFileKey(m->header.fileName.Str());
+        if (takenNames.count(key) > (keepsName ? 1u : 0u)) {
           // Two members of one name could not be told apart by name: refused.
           working.fileName.Assign(stored);
           PacketStatus = kMemberNameTaken;
-          rw.OutputFile.Position(rw.MemberStart);
           ConsultResultHook(*this, working);
         } else if (!FilterHook || FilterHook(candidate, working)) {
           FreezeFile(candidate, working);
-          if (replaces) m = m->next;
-          if (PacketStatus == 0 && !replaces) takenNames.insert(stored);
+          const bool frozen = PacketStatus == 0;
+          if (frozen && !keepsName) takenNames.insert(key);
           ConsultResultHook(*this, working);
+          // A failure passed over keeps the member it would have replaced.
+          if (replaces && frozen) m = m->next;
         }
       }
       f = f->next;
@@ -192,15 +202,23 @@ void PacketEngine::FreshenMembers() {
   uint32_t dataPos = 0;
   while (PacketStatus == 0 && ReadMemberHeader(header, dataPos)) {
     const uint32_t next = NextHeaderPos;
-    std::string name = header.fileName.Str();
+    const uint32_t headerPos = dataPos - header.headerSize - 2;
+    const std::string storedName = header.fileName.Str();
+    std::string name = storedName;
     // A stored name that leads out of the current directory names no file
     // to freshen from: the member is carried over as it is.
-    if (!StaysInCurrentDirectory(name) || !textutil::FileExists(name) || (FilterHook && !FilterHook(name, header))) {
-      NextHeaderPos = dataPos - header.headerSize - 2;
-      CopyMember();
-    } else {
-      FreezeFile(name, header);
+    bool copy = !StaysInCurrentDirectory(name) || !textutil::FileExists(name) ||
+                (FilterHook && !FilterHook(name, header));
+    if (!copy) {
+      // The file may be a prepared copy named otherwise: the member keeps its name.
+      FreezeFileAs(*this, name, storedName, header);
+      const bool frozen = PacketStatus == 0;
       ConsultResultHook(*this, header);
+      copy = !frozen && PacketStatus == 0;  // a failure passed over keeps the old member
+    }
+    if (copy) {
+      NextHeaderPos = headerPos;
+      CopyMember();
     }
     NextHeaderPos = next;
   }

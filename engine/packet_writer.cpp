@@ -54,6 +54,7 @@ void PacketEngine::BeginRewrite() {
   const RewriteNames names = RewriteNamesFor(PacketName);
   rw.SourceName = names.source;
   rw.OutputName = names.output;
+  rw.PartialMemberLeft = false;
   // A D\NAME.)1( still here may be the only copy of an earlier packet, so it
   // is never erased: the rewrite is refused and nothing changes.
   if (IsPlainFile(rw.SourceName)) {

@@ -35,6 +35,8 @@ struct RewriteState {
   uint32_t CodeSize = 0;
   uint32_t UnpackedSize = 0;
   uint16_t Crc = 0;
+  // The last member failed and could not be cut back: its status must stand.
+  bool PartialMemberLeft = false;
 };
 
 // The engine's rewrite state, made on first use.

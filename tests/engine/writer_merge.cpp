@@ -124,6 +124,15 @@ TEST_F(WriterMerge, SecondMemberOfOneStoredNameIsRefused) {
   EXPECT_EQ(AddToPacket(engine, "P.VSK", "SRC\\A.PAS"), kMemberNameTaken);
   EXPECT_EQ(Bytes("P.VSK"), before);
 
+  // Nor may a replacement take a name another member has.
+  PacketEngine plain;
+  ASSERT_EQ(AddToPacket(plain, "P.VSK", "SRC\\A.PAS"), 0);
+  ASSERT_EQ(MemberNames("P.VSK"), (Names{"A.PAS", "SRC\\A.PAS"}));
+  const std::string both = Bytes("P.VSK");
+  EXPECT_EQ(AddToPacket(engine, "P.VSK", "SRC\\A.PAS"), kMemberNameTaken);
+  EXPECT_EQ(Bytes("P.VSK"), both);
+  Put("P.VSK", before);
+
   // A result hook may pass over the refusal: the rest of the add goes on.
   Put("SRC/B.PAS", "b");
   engine.SetResultHook([](const MemberHeader&, uint16_t) { return true; });
@@ -232,6 +241,42 @@ TEST_F(WriterMerge, FreshenRecompressesOnlyNewerFiles) {
   EXPECT_EQ(after[0].data, before[0].data);
   EXPECT_EQ(after[1].content, "new b, changed");
   EXPECT_EQ(after[2].data, before[2].data);
+}
+
+TEST_F(WriterMerge, FileWithoutExtensionIsStoredWithItsDot) {
+  Put("MAKEFILE", "all: a");
+  ASSERT_EQ(AddToPacket("P.VSK", "MAKEFILE"), 0);
+  EXPECT_EQ(MemberNames("P.VSK"), (Names{"MAKEFILE."}));
+  Put("MAKEFILE", "all: a b");
+  ASSERT_EQ(AddToPacket("P.VSK", "MAKEFILE"), 0);  // replaced, not added twice
+  const std::vector<Member> members = ReadPacket("P.VSK");
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0].content, "all: a b");
+
+  // A member stored without the dot names the same file: no second member.
+  PacketEngine builder;
+  builder.BeginBuild("Q.VSK");
+  MemberHeader header;
+  builder.FreezeFile("MAKEFILE", header);
+  builder.EndBuild();
+  ASSERT_EQ(MemberNames("Q.VSK"), (Names{"MAKEFILE"}));
+  EXPECT_EQ(AddToPacket("Q.VSK", "MAKEFILE"), kMemberNameTaken);
+}
+
+TEST_F(WriterMerge, FreshenedMemberKeepsItsStoredName) {
+  Put("A.PAS", "old a");
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  std::filesystem::create_directory("WORK");
+  Put("WORK/COPY.TXT", "prepared a");
+  PacketEngine engine;
+  engine.SetFilterHook([](std::string& name, MemberHeader&) { return name = "WORK\\COPY.TXT", true; });
+  engine.OpenPacket("P.VSK");
+  engine.FreshenMembers();
+  ASSERT_EQ(engine.PacketStatus, 0);
+  const std::vector<Member> members = ReadPacket("P.VSK");
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0].header.fileName.Str(), "A.PAS");
+  EXPECT_EQ(members[0].content, "prepared a");
 }
 
 TEST_F(WriterMerge, FreshenReadsNoFileOutsideTheCurrentDirectory) {
