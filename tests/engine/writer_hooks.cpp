@@ -49,6 +49,9 @@ TEST(WriterHooks, NoticesAndResultLines) {
   ShowPacketNotice(engine, "A.VSK");
   engine.OptionsOn(optDeleting);
   ShowPacketNotice(engine, "B.VSK");
+  engine.OptionsOff(optDeleting);
+  engine.OptionsOn(optCompressing);
+  ShowPacketNotice(engine, std::string(75, 'D') + "\\C.VSK");  // cut to 79
   MemberHeader header;
   header.SetMethod("-vk1-");
   header.packedSize = 37;
@@ -58,7 +61,74 @@ TEST(WriterHooks, NoticesAndResultLines) {
   EXPECT_TRUE(ShowFreezeResult(header, 10000));
   EXPECT_FALSE(ShowFreezeResult(header, 2926));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Searching A.VSK\nUpdating B.VSK\n\r  Frozen (37%)\n\r  Stored (100%)\n");
+            "Searching A.VSK\nUpdating B.VSK\nUpdating " + std::string(75, 'D') + "\\C.V\n" +
+                "\r  Frozen (37%)\n\r  Stored (100%)\n");
+}
+
+// Every hook of an add and of a freshen, with its arguments, in the order called.
+TEST(WriterHooks, AddAndFreshenCallTheHooksInOrder) {
+  testing_support::ScratchDir dir;
+  dir.Enter();
+  Put("A.PAS", "a");
+  Put("C.PAS", "c");
+  ASSERT_EQ(AddToPacket("P.VSK", "*.PAS"), 0);
+  Put("B.PAS", "abc");  // its stream takes 4 bytes, so it is stored
+
+  std::vector<std::string> log;
+  PacketEngine engine;
+  engine.SetOpenNoticeHook([&](const std::string& name) { log.push_back("open " + name); });
+  engine.SetFilterHook([&](std::string& name, MemberHeader& h) {
+    log.push_back("filter " + name + " " + h.fileName.Str());
+    return name != "A.PAS";
+  });
+  engine.SetMemberNoticeHook([&](char method, const std::string& name) {
+    log.push_back("notice " + std::to_string(method) + " " + name);
+  });
+  engine.SetProgressHook([&](uint32_t done, uint32_t total) {
+    log.push_back("progress " + std::to_string(done) + " " + std::to_string(total));
+    return true;
+  });
+  const auto describe = [](const MemberHeader& h) {
+    return std::to_string(h.headerSize) + " " + Method(h) + " " + std::to_string(h.packedSize) + " " +
+           std::to_string(h.unpackedSize) + " " + h.fileName.Str();
+  };
+  engine.SetHeaderHook([&](MemberHeader& h) { log.push_back("header " + describe(h)); });
+  engine.SetResultHook([&](const MemberHeader& h, uint16_t status) {
+    log.push_back("result " + describe(h) + " " + std::to_string(status));
+    return true;
+  });
+
+  ASSERT_EQ(AddToPacket(engine, "P.VSK", "B.PAS"), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "open P.VSK",
+                     "filter B.PAS C.PAS",  // the member it sorts before
+                     "notice 0 B.PAS",
+                     "progress 0 3",
+                     "progress 3 3",
+                     "header 192 -vk1- 4 3 B.PAS",  // before the stored fall-back
+                     "result 192 -vk0- 3 3 B.PAS 0",
+                 }));
+
+  log.clear();
+  engine.OpenPacket("P.VSK");
+  engine.FreshenMembers();
+  ASSERT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "open P.VSK",
+                     "filter A.PAS A.PAS",
+                     "filter B.PAS B.PAS",
+                     "notice 0 B.PAS",
+                     "progress 0 3",
+                     "progress 3 3",
+                     "header 192 -vk1- 4 3 B.PAS",
+                     "result 192 -vk0- 3 3 B.PAS 0",
+                     "filter C.PAS C.PAS",
+                     "notice 0 C.PAS",
+                     "progress 0 1",
+                     "progress 1 1",
+                     "header 192 -vk1- 2 1 C.PAS",
+                     "result 192 -vk0- 1 1 C.PAS 0",
+                 }));
 }
 
 TEST(WriterHooks, ProgressDuringALargeAddFollowsTheStep) {

@@ -243,7 +243,7 @@ TEST_F(WriterMerge, FreshenRecompressesOnlyNewerFiles) {
   EXPECT_EQ(after[2].data, before[2].data);
 }
 
-TEST_F(WriterMerge, FileWithoutExtensionIsStoredWithItsDot) {
+TEST_F(WriterMerge, NameWithoutExtensionKeepsItsDotAndNamesOneFile) {
   Put("MAKEFILE", "all: a");
   ASSERT_EQ(AddToPacket("P.VSK", "MAKEFILE"), 0);
   EXPECT_EQ(MemberNames("P.VSK"), (Names{"MAKEFILE."}));
@@ -253,14 +253,21 @@ TEST_F(WriterMerge, FileWithoutExtensionIsStoredWithItsDot) {
   ASSERT_EQ(members.size(), 1u);
   EXPECT_EQ(members[0].content, "all: a b");
 
-  // A member stored without the dot names the same file: no second member.
+  // Members stored without the dot or in lower case name the same files:
+  // no second member of either.
+  Put("A.PAS", "a");
   PacketEngine builder;
   builder.BeginBuild("Q.VSK");
-  MemberHeader header;
-  builder.FreezeFile("MAKEFILE", header);
+  for (const char* name : {"MAKEFILE", "a.pas"}) {
+    MemberHeader header;
+    builder.FreezeFile(name, header);
+  }
   builder.EndBuild();
-  ASSERT_EQ(MemberNames("Q.VSK"), (Names{"MAKEFILE"}));
+  ASSERT_EQ(MemberNames("Q.VSK"), (Names{"MAKEFILE", "a.pas"}));
+  const std::string before = Bytes("Q.VSK");
   EXPECT_EQ(AddToPacket("Q.VSK", "MAKEFILE"), kMemberNameTaken);
+  EXPECT_EQ(AddToPacket("Q.VSK", "A.PAS"), kMemberNameTaken);
+  EXPECT_EQ(Bytes("Q.VSK"), before);
 }
 
 TEST_F(WriterMerge, FreshenedMemberKeepsItsStoredName) {
