@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/lzhuf_encoder.h"
+#include "host/dos_fs.h"
 #include "writer_test_util.h"
 
 using namespace writer_test;
@@ -51,6 +52,10 @@ TEST_F(WriterFreeze, MembersCarryTheKnownStreamsAndFallBackToStoring) {
     EXPECT_EQ(m.header.headerSize, 187 + 5);
     EXPECT_EQ(m.extractStatus, 0);
     EXPECT_EQ(m.content, Bytes(expected[i].name));
+    // Without a header hook: the file's attributes, no descriptive fields.
+    EXPECT_EQ(m.header.attribute, host::attr::kArchive);
+    EXPECT_EQ(m.header.subject.length + m.header.from.length + m.header.keys.length + m.header.packetName.length, 0);
+    EXPECT_EQ(m.header.contentId, 0u);
   }
   EXPECT_EQ(members[0].header.unpackedSize, 20u);
   // The packet is the members, the end byte and nothing else.
@@ -130,6 +135,14 @@ TEST_F(WriterFreeze, StrippedNameAndHeaderHookFields) {
   EXPECT_EQ(members[0].header.from.Str(), "Author");
   EXPECT_EQ(members[0].header.contentId, 0x12345678u);
   EXPECT_EQ(members[0].content, "program a; begin end.");
+
+  // Replaced without a header hook, the member keeps none of the old fields.
+  Put("A.PAS", "program a2; begin end.");
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  const std::vector<Member> replaced = ReadPacket("P.VSK");
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(replaced[0].header.subject.length, 0);
+  EXPECT_EQ(replaced[0].header.contentId, 0u);
 }
 
 TEST_F(WriterFreeze, NameLongerThanSixtyEightIsRefusedBeforeWriting) {
