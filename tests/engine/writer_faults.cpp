@@ -68,6 +68,49 @@ class WriterFaults : public ::testing::Test {
   std::string original_;
 };
 
+// A header that cannot be read: add reports it as a bad format, freshen and
+// delete keep the read's own code (here a short read), and nothing changes.
+TEST_F(WriterFaults, DamagedHeaderAbortsWithItsCode) {
+  const MemberHeader first = ReadPacket("P.VSK")[0].header;
+  const std::string damaged = original_.substr(0, first.headerSize + 2 + first.packedSize + 100);
+  Put("D.PAS", "new");
+  struct Case {
+    const char* what;
+    std::function<uint16_t(PacketEngine&)> operation;
+    uint16_t status;
+  };
+  const Case cases[] = {
+      {"add", [](PacketEngine& e) { return AddToPacket(e, "P.VSK", "D.PAS"); }, status::kBadFormat},
+      {"freshen",
+       [](PacketEngine& e) {
+         e.OpenPacket("P.VSK");
+         e.FreshenMembers();
+         return e.PacketStatus;
+       },
+       host::dos::kDiskReadError},
+      {"delete",
+       [](PacketEngine& e) {
+         MaskList masks;
+         InitMaskList(masks);
+         e.AddMaskPlain("A.PAS", masks);
+         e.OpenPacket("P.VSK");
+         e.DeleteMembers(masks);
+         FreeMaskList(masks);
+         return e.PacketStatus;
+       },
+       host::dos::kDiskReadError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("P.VSK", damaged);
+    PacketEngine engine;
+    EXPECT_EQ(c.operation(engine), c.status);
+    engine.ClosePacket();
+    EXPECT_TRUE(Bytes("P.VSK") == damaged);
+    EXPECT_FALSE(std::filesystem::exists("P.)1(") || std::filesystem::exists("P.)2("));
+  }
+}
+
 TEST_F(WriterFaults, Add) {
   Put("AB.PAS", SourceText(500));
   FailEveryStep([] { return AddToPacket("P.VSK", "AB.PAS"); });
