@@ -1,5 +1,6 @@
 // Opening, creating and closing the packet file, walking its member headers
 // and reading or appending its title record.
+#include <algorithm>
 #include <array>
 
 #include "engine/packet_engine.h"
@@ -50,19 +51,25 @@ void PacketEngine::ClosePacket() {
   if (PacketFile.IsOpen()) PacketFile.Close();
 }
 
+// One read takes the longest possible header and, for most snippets, their
+// data too, so that the data's end is known to lie inside the file without
+// asking for its size: a walk over a packet costs two system calls a member.
+constexpr size_t kHeaderReadAhead = 2048;
+static_assert(kHeaderReadAhead >= kFixedHeaderBytes + 255 + 2);
+
 bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
   PacketStatus = PacketFile.Seek(NextHeaderPos);
   if (PacketStatus != 0) return false;
 
-  MemberRecordBytes record{};
+  std::array<uint8_t, kHeaderReadAhead> block{};
   size_t got = 0;
-  PacketStatus = PacketFile.Read(record.data(), kFixedHeaderBytes, got);
+  PacketStatus = PacketFile.Read(block.data(), block.size(), got);
   if (PacketStatus != 0) return false;
-  if (got >= 1 && record[off::kHeaderSize] == kEndByte) return false;
+  if (got >= 1 && block[off::kHeaderSize] == kEndByte) return false;
   // No end byte at all, misplaced dashes, a name the record cannot hold, or a
   // size byte that disagrees with the name length: the walk cannot go on safely.
-  const size_t nameLength = record[off::kNameLength];
-  if (got == 0 || record[off::kMethod] != '-' || record[off::kMethod + 4] != '-') {
+  const size_t nameLength = block[off::kNameLength];
+  if (got == 0 || block[off::kMethod] != '-' || block[off::kMethod + 4] != '-') {
     PacketStatus = status::kBadFormat;
     return false;
   }
@@ -70,26 +77,35 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
     PacketStatus = host::dos::kDiskReadError;
     return false;
   }
-  if (nameLength > decltype(header.fileName)::kCapacity || record[off::kHeaderSize] != kHeaderSizeBase + nameLength) {
+  if (nameLength > decltype(header.fileName)::kCapacity || block[off::kHeaderSize] != kHeaderSizeBase + nameLength) {
     PacketStatus = status::kBadFormat;
     return false;
   }
+  const size_t onDiskBytes = kFixedHeaderBytes + nameLength + 2;
+  if (got < onDiskBytes) {
+    PacketStatus = host::dos::kDiskReadError;
+    return false;
+  }
 
-  PacketStatus = PacketFile.Read(&record[off::kName], nameLength + 2, got);
-  if (PacketStatus == 0 && got < nameLength + 2) PacketStatus = host::dos::kDiskReadError;
-  if (PacketStatus != 0) return false;
+  MemberRecordBytes record{};
+  std::copy_n(block.begin(), onDiskBytes, record.begin());
   // The CRC-16 stands right after the name on disk; the record keeps it apart.
   record[off::kRecordCrc] = record[off::kName + nameLength];
   record[off::kRecordCrc + 1] = record[off::kName + nameLength + 1];
   header = DecodeMemberRecord(record);
 
-  int64_t position = 0, fileSize = 0;
-  PacketStatus = PacketFile.Position(position);
-  if (PacketStatus == 0) PacketStatus = PacketFile.Size(fileSize);
-  if (PacketStatus != 0) return false;
+  const int64_t position = static_cast<int64_t>(NextHeaderPos) + static_cast<int64_t>(onDiskBytes);
+  const int64_t dataEnd = position + static_cast<int64_t>(header.packedSize);
+  // A short read ended at the end of the file; data inside what was read is
+  // inside the file; only otherwise is the size needed.
+  const int64_t readEnd = static_cast<int64_t>(NextHeaderPos) + static_cast<int64_t>(got);
+  int64_t fileSize = readEnd;
+  if (got == block.size() && dataEnd > readEnd) {
+    PacketStatus = PacketFile.Size(fileSize);
+    if (PacketStatus != 0) return false;
+  }
   // Data reaching past the end of the file (or of 32-bit positions) would
   // send the walk outside the packet or around in a circle.
-  const int64_t dataEnd = position + static_cast<int64_t>(header.packedSize);
   if (dataEnd > fileSize || dataEnd > UINT32_MAX) {
     PacketStatus = status::kBadFormat;
     return false;
