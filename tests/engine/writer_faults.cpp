@@ -55,7 +55,8 @@ class WriterFaults : public ::testing::Test {
         const uint16_t status = operation();
         fault::Reset();
         SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " step " + std::to_string(nth));
-        EXPECT_NE(status, 0);
+        // The failure's own code; add reports a header it cannot read as a bad format.
+        EXPECT_TRUE(status == error || status == status::kBadFormat) << status;
         EXPECT_TRUE(Bytes("P.VSK") == original_) << "the packet changed";
         EXPECT_FALSE(std::filesystem::exists("P.)1("));
         EXPECT_FALSE(std::filesystem::exists("P.)2("));

@@ -32,7 +32,7 @@ TEST(WriterKill, NextOpenRecoversTheOldPacket) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string program = BUILD_ROOT "/tests/writer_add";
+  const std::string program = PROGRAM_WRITER_ADD;
   char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("P.VSK"), const_cast<char*>("BIG.PAS"), nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ), 0);
