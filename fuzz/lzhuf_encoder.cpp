@@ -49,10 +49,19 @@ class Collect final : public DecodedOutput {
   std::string bytes;
 };
 
-const std::string& StreamPath() {
-  static const std::string path =
+// The decoder reads from a file: one per process, removed when it exits.
+struct StreamFile {
+  std::string path =
       (std::filesystem::temp_directory_path() / ("fuzz_lzhuf_encoder." + std::to_string(getpid()))).string();
-  return path;
+  ~StreamFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+};
+
+const std::string& StreamPath() {
+  static const StreamFile file;
+  return file.path;
 }
 
 }  // namespace
