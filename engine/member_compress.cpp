@@ -50,7 +50,6 @@ void PacketEngine::FreezeFile(const std::string& fileName, MemberHeader& header)
 void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::string& name,
                   MemberHeader& header) {
   RewriteState& rw = WriterState(engine);
-  rw.PartialMemberLeft = false;
   if (!rw.Active || !rw.Buffers) {
     engine.PacketStatus = host::dos::kFileNotOpen;  // no rewrite to write into
     return;
@@ -104,7 +103,7 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
   if (engine.PacketStatus == 0) engine.WriteMemberHeader(input, name, header);
   // The room, the data written so far and any header go again, so that the
   // output never holds a member without its header, whatever comes next.
-  if (engine.PacketStatus != 0) rw.PartialMemberLeft = DiscardPartialMember(engine) != 0;
+  if (engine.PacketStatus != 0 && rw.CutBackError == 0) rw.CutBackError = DiscardPartialMember(engine);
 }
 
 void PacketEngine::WriteMemberHeader(host::DosFile& input, const std::string& name, MemberHeader& header) {

@@ -71,7 +71,7 @@ bool InIoErrorRange(uint16_t status) { return status >= 100 && status <= 163; }
 void ConsultResultHook(PacketEngine& engine, const MemberHeader& header) {
   if (!engine.ResultHook) return;
   if (engine.ResultHook(header, engine.PacketStatus) && engine.PacketStatus != 0 &&
-      !InIoErrorRange(engine.PacketStatus) && !WriterState(engine).PartialMemberLeft)
+      !InIoErrorRange(engine.PacketStatus) && WriterState(engine).CutBackError == 0)
     engine.PacketStatus = 0;
 }
 

@@ -54,7 +54,7 @@ void PacketEngine::BeginRewrite() {
   const RewriteNames names = RewriteNamesFor(PacketName);
   rw.SourceName = names.source;
   rw.OutputName = names.output;
-  rw.PartialMemberLeft = false;
+  rw.CutBackError = 0;
   // A D\NAME.)1( still here may be the only copy of an earlier packet, so it
   // is never erased: the rewrite is refused and nothing changes.
   if (IsPlainFile(rw.SourceName)) {
@@ -84,6 +84,11 @@ void PacketEngine::BeginRewrite() {
 void PacketEngine::FinishRewrite() {
   RewriteState& rw = WriterState(*this);
   if (!rw.Active) return;
+  if (rw.CutBackError != 0) {
+    PacketStatus = rw.CutBackError;
+    AbortRewrite();
+    return;
+  }
   const uint8_t endByte = packet::kEndByte;
   PacketStatus = rw.OutputFile.Write(&endByte, 1);
   // On disk before it takes the packet's name, so that a crash leaves

@@ -35,8 +35,9 @@ struct RewriteState {
   uint32_t CodeSize = 0;
   uint32_t UnpackedSize = 0;
   uint16_t Crc = 0;
-  // The last member failed and could not be cut back: its status must stand.
-  bool PartialMemberLeft = false;
+  // Why a failed member could not be cut back out of the output: the
+  // rewrite can then only be aborted.
+  host::DosError CutBackError = 0;
 };
 
 // The engine's rewrite state, made on first use.
