@@ -134,8 +134,8 @@ void Encoder::EncodeChar(int symbol) {
   int bits = 0;
   int k = huff_.prnt[symbol + T];
   do {
-    code >>= 1;
-    if (k & 1) code |= uint64_t{1} << 63;
+    // Shifted in, not branched on: a code's bits are as likely 0 as 1.
+    code = (code >> 1) | (static_cast<uint64_t>(k & 1) << 63);
     ++bits;
     k = huff_.prnt[k];
   } while (k != R);
