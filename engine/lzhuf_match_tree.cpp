@@ -54,13 +54,24 @@ Comparison CompareKeys(const uint8_t* a, const uint8_t* b) {
 #endif
 }
 
-// Hides a value from the optimiser so that a select written as arithmetic
-// stays arithmetic: the walk's direction is a coin toss, and a branch on it
-// mispredicts about every other step.
-template <typename T>
-T Opaque(T value) {
-  asm("" : "+r"(value));
-  return value;
+// Replaces child and word by the right ones when above > below (unsigned).
+// The walk's direction is a coin toss: a branch on it would mispredict about
+// every other step, so it is made with conditional moves, which compilers do
+// not reliably choose on their own.
+inline void SelectRightWhenAbove(uint64_t above, uint64_t below, uint64_t rightChild, uint64_t rightWord,
+                                 uint64_t& child, uint64_t& word) {
+#if defined(__x86_64__)
+  asm("cmpq %[below], %[above]\n\t"
+      "cmovaq %[rightChild], %[child]\n\t"
+      "cmovaq %[rightWord], %[word]"
+      : [child] "+r"(child), [word] "+r"(word)
+      : [above] "r"(above), [below] "r"(below), [rightChild] "r"(rightChild), [rightWord] "r"(rightWord)
+      : "cc");
+#else
+  const uint64_t mask = uint64_t{0} - static_cast<uint64_t>(above > below);
+  child ^= (child ^ rightChild) & mask;
+  word ^= (word ^ rightWord) & mask;
+#endif
 }
 
 // One child out of a node's two child slots loaded as one 32-bit word.
@@ -107,27 +118,33 @@ void MatchTree::InsertNode(int r) {
     // A NIL child reads the ring's slack, which is never used.
     uint32_t children;
     std::memcpy(&children, son_[p].data(), sizeof children);
-    const uint64_t leftWord = LoadOrdered(&text_[ChildOf(children, kLeft) + 1]);
-    const uint64_t rightWord = LoadOrdered(&text_[ChildOf(children, kRight) + 1]);
-    Comparison comparison;
+    uint64_t next = ChildOf(children, kLeft);
+    const uint64_t rightChild = ChildOf(children, kRight);
+    uint64_t nextWord = LoadOrdered(&text_[next + 1]);
+    const uint64_t rightWord = LoadOrdered(&text_[rightChild + 1]);
+    // The walk goes right when above > below.
+    uint64_t above = keyWord, below = word;
+    int equal;
     if (word != keyWord) {  // the first byte is equal by the choice of tree
-      comparison = {1 + std::countl_zero(keyWord ^ word) / 8, keyWord < word};
+      equal = 1 + std::countl_zero(keyWord ^ word) / 8;
     } else {
-      comparison = CompareKeys(key, &text_[p]);
+      const Comparison comparison = CompareKeys(key, &text_[p]);
+      equal = comparison.equal;
+      above = comparison.less ? 0 : 1;
+      below = 0;
     }
-    const uint32_t score = (static_cast<uint32_t>(comparison.equal) << 12) | ((p - r) & (N - 1));
+    const uint32_t score = (static_cast<uint32_t>(equal) << 12) | ((p - r) & (N - 1));
     best = std::max(best, score);
-    if (comparison.equal >= F) break;
-    const unsigned right = Opaque(static_cast<unsigned>(!comparison.less));
-    const int next = ChildOf(children, right);
+    if (equal >= F) break;
+    SelectRightWhenAbove(above, below, rightChild, rightWord, next, nextWord);
     if (next == kNil) {
-      son_[p][right] = static_cast<uint16_t>(r);
+      son_[p][above > below ? kRight : kLeft] = static_cast<uint16_t>(r);
       dad_[r] = static_cast<uint16_t>(p);
       SetMatch(best);
       return;
     }
-    p = next;
-    word = leftWord ^ ((leftWord ^ rightWord) & (uint64_t{0} - right));
+    p = static_cast<int>(next);
+    word = nextWord;
   }
   SetMatch(best);
   // A full match: r takes p's place, so the tree keeps the newer position.
