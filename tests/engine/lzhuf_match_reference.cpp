@@ -1,5 +1,5 @@
-// The match tree against a plain, unoptimised rendering of the published
-// insertion and deletion: every match it reports must be the same.
+// The match tree against a plain, unoptimised rendering of the same tree
+// rules (insertion, replacement, deletion): every match it reports must agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
