@@ -77,17 +77,20 @@ void ConsultResultHook(PacketEngine& engine, const MemberHeader& header) {
 
 }  // namespace
 
+void BeginCompressingRewrite(PacketEngine& engine) {
+  engine.PacketStatus = 0;
+  WriterState(engine).ProgressOn = static_cast<bool>(engine.ProgressHook);
+  engine.OptionsOn(optCompressing);
+  engine.OptionsOff(optDeleting);
+  engine.BeginRewrite();
+}
+
 void PacketEngine::AddFiles(const MaskList& selection) {
   if (!selection.head) {
     PacketStatus = status::kEmptySelection;
     return;
   }
-  RewriteState& rw = WriterState(*this);
-  PacketStatus = 0;
-  rw.ProgressOn = static_cast<bool>(ProgressHook);
-  OptionsOn(optCompressing);
-  OptionsOff(optDeleting);
-  BeginRewrite();
+  BeginCompressingRewrite(*this);
   if (PacketStatus != 0) return;
 
   MaskList files;
@@ -140,7 +143,7 @@ void PacketEngine::AddFiles(const MaskList& selection) {
       std::string candidate = CandidatePath(*f);
       const bool replaces = m && candidate == m->header.fileName.Str();
       MemberHeader working = m ? m->header : MemberHeader{};
-      if (!IsRewriteFile(*f, rw)) {
+      if (!IsRewriteFile(*f, WriterState(*this))) {
         const std::string stored = StoredMemberName(*this, candidate);
         const std::string key = SameFileKey(stored);
         // The member replaced counts once among the taken names when the new one keeps its name.
@@ -188,12 +191,7 @@ void PacketEngine::AddFile(const std::string& name) {
 }
 
 void PacketEngine::FreshenMembers() {
-  RewriteState& rw = WriterState(*this);
-  PacketStatus = 0;
-  rw.ProgressOn = static_cast<bool>(ProgressHook);
-  OptionsOn(optCompressing);
-  OptionsOff(optDeleting);
-  BeginRewrite();
+  BeginCompressingRewrite(*this);
   if (PacketStatus != 0) return;
   if (OpenNoticeHook) OpenNoticeHook(PacketName);
 

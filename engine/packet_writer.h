@@ -43,6 +43,10 @@ struct RewriteState {
 // The engine's rewrite state, made on first use.
 RewriteState& WriterState(PacketEngine& engine);
 
+// The start of an add, freshen or build: status cleared, progress on when a
+// progress hook is installed, optCompressing on, then BeginRewrite.
+void BeginCompressingRewrite(PacketEngine& engine);
+
 // Copies the old packet's bytes [from, to) to the end of the new one, in
 // blocks of the copy buffer; sets PacketStatus (100 for a short read).
 void CopySourceRange(PacketEngine& engine, uint32_t from, uint32_t to);
