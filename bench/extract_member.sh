@@ -10,15 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# Source-like text: the repository's own sources, repeated with each pass's
-# lines numbered differently so that the copies do not match each other whole.
-sources=$(find "$root/engine" "$root/host" "$root/textutil" "$root/console" "$root/encoder" "$root/tests" \
-  -name '*.cpp' -o -name '*.h' | sort)
-pass=0
-while [ "$(stat -c %s BIG.PAS 2>/dev/null || echo 0)" -lt $((21 * 1024 * 1024)) ]; do
-  pass=$((pass + 1))
-  for f in $sources; do awk -v p="$pass" '{ printf "%d.%d %s\r\n", p, NR, $0 }' "$f"; done >> BIG.PAS
-done
+"$root/bench/source_text.sh" BIG.PAS
 
 java -cp /usr/share/java/jlha.jar "$root/tests/peers/Lh1Pack.java" BIG.LZH BIG.PAS
 "$bench" wrap BIG.LZH BIG.VSK BIG.PAS

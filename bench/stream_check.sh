@@ -14,13 +14,7 @@ if [ "$mode" = save ]; then
   rm -rf "$dir"
   mkdir -p "$dir/in" "$dir/ref"
   cd "$dir/in"
-  sources=$(find "$root/engine" "$root/host" "$root/textutil" "$root/console" "$root/encoder" "$root/tests" \
-    -name '*.cpp' -o -name '*.h' | sort)
-  pass=0
-  while [ "$(stat -c %s text.big 2>/dev/null || echo 0)" -lt $((21 * 1024 * 1024)) ]; do
-    pass=$((pass + 1))
-    for f in $sources; do awk -v p="$pass" '{ printf "%d.%d %s\r\n", p, NR, $0 }' "$f"; done >> text.big
-  done
+  "$root/bench/source_text.sh" text.big
   head -c 300000 text.big > text.small
   i=0
   for f in $(find "$root/tests/fixtures" -type f -size +1k | sort | head -20); do
