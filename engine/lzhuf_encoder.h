@@ -9,6 +9,7 @@
 #include "engine/lzhuf_match_tree.h"
 #include "engine/lzhuf_tree.h"
 #include "host/dos_error.h"
+#include "host/dos_file.h"
 
 namespace lzhuf {
 
@@ -27,6 +28,27 @@ class BlockSink {
  public:
   virtual ~BlockSink() = default;
   virtual host::DosError WriteBlock(const uint8_t* data, size_t count) = 0;
+};
+
+// An open file as the encoder's input or output.
+class FileSource : public BlockSource {
+ public:
+  explicit FileSource(host::DosFile& file) : file_(file) {}
+  host::DosError ReadBlock(uint8_t* buffer, size_t capacity, size_t& got) override {
+    return file_.Read(buffer, capacity, got);
+  }
+
+ private:
+  host::DosFile& file_;
+};
+
+class FileSink : public BlockSink {
+ public:
+  explicit FileSink(host::DosFile& file) : file_(file) {}
+  host::DosError WriteBlock(const uint8_t* data, size_t count) override { return file_.Write(data, count); }
+
+ private:
+  host::DosFile& file_;
 };
 
 // Progress calls while compressing: `report` gets the input bytes consumed

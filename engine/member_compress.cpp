@@ -5,32 +5,6 @@
 #include "engine/packet_writer.h"
 #include "host/dos_fs.h"
 
-namespace {
-
-constexpr uint16_t kUserAbort = 2926;
-
-class FileSource : public lzhuf::BlockSource {
- public:
-  explicit FileSource(host::DosFile& file) : file_(file) {}
-  host::DosError ReadBlock(uint8_t* buffer, size_t capacity, size_t& got) override {
-    return file_.Read(buffer, capacity, got);
-  }
-
- private:
-  host::DosFile& file_;
-};
-
-class FileSink : public lzhuf::BlockSink {
- public:
-  explicit FileSink(host::DosFile& file) : file_(file) {}
-  host::DosError WriteBlock(const uint8_t* data, size_t count) override { return file_.Write(data, count); }
-
- private:
-  host::DosFile& file_;
-};
-
-}  // namespace
-
 std::string StoredMemberName(const PacketEngine& engine, const std::string& fileName) {
   if (!engine.OptionsAreOn(optStripPaths)) return fileName;
   const size_t cut = fileName.find_last_of("\\/:");
@@ -76,7 +50,7 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
   rw.Progress.report = nullptr;
   if (rw.ProgressOn && engine.ProgressHook) {
     if (!engine.ProgressHook(0, unpacked)) {
-      engine.PacketStatus = kUserAbort;
+      engine.PacketStatus = status::kUserAbort;
       return;
     }
     rw.Progress.report = [&engine, unpacked](uint32_t done) {
@@ -90,8 +64,8 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
   rw.UnpackedSize = 0;
   if (engine.PacketStatus == 0 && unpacked > 0) {
     lzhuf::Encoder& encoder = rw.Buffers->encoder;
-    FileSource source(input);
-    FileSink sink(rw.OutputFile);
+    lzhuf::FileSource source(input);
+    lzhuf::FileSink sink(rw.OutputFile);
     engine.PacketStatus = encoder.Encode(source, unpacked, sink, &rw.Progress);
     rw.CodeSize = encoder.CodeSize();
     rw.Crc = encoder.Crc();

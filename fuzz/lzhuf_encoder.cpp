@@ -31,15 +31,6 @@ class MemorySource : public lzhuf::BlockSource {
   size_t pos_ = 0;
 };
 
-class FileSink : public lzhuf::BlockSink {
- public:
-  explicit FileSink(host::DosFile& file) : file_(file) {}
-  host::DosError WriteBlock(const uint8_t* data, size_t count) override { return file_.Write(data, count); }
-
- private:
-  host::DosFile& file_;
-};
-
 class Collect final : public DecodedOutput {
  public:
   uint16_t Flush(const uint8_t* data, size_t length) override {
@@ -72,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (stream.Create(StreamPath()) != 0) return 0;
   static lzhuf::Encoder encoder;
   MemorySource source(data, size);
-  FileSink sink(stream);
+  lzhuf::FileSink sink(stream);
   if (encoder.Encode(source, static_cast<uint32_t>(size), sink, nullptr) != 0) std::abort();
   stream.Seek(0);
   static LzhufDecoder decoder;
