@@ -35,6 +35,12 @@ class DosFile {
   DosError Truncate();  // at the current position
   DosError Sync();      // flushed to the disk (fsync)
 
+  // Reads up to `count` bytes at `position`, leaving the file position as it was.
+  DosError ReadAt(int64_t position, void* buffer, size_t count, size_t& got);
+  // Appends `count` bytes of this file from `position` at the target's
+  // position (this file's position stays); 100 when this file ends first.
+  DosError CopyRangeTo(DosFile& target, int64_t position, uint64_t count);
+
   // Packed DOS date (high 16 bits) and time (low 16 bits) of the file.
   DosError GetDateTime(uint32_t& packed) const;
   DosError SetDateTime(uint32_t packed);
