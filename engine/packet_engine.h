@@ -143,5 +143,20 @@ class PacketEngine {
   std::shared_ptr<RewriteState> Rewrite;
 
  private:
+  // Bytes of the packet file the header walk has read ahead, so that many
+  // headers come from one read; forgotten whenever the packet file changes.
+  struct ReadAhead {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity = 0;
+    std::string fileName;  // the file they were read from; empty when none
+    int64_t start = 0;
+    size_t length = 0;
+  };
+  // True when the bytes at `position`, up to `want` of them or to the end of
+  // the file, are in the read-ahead (read now if they were not).
+  bool ReadAheadHolds(int64_t position, size_t want);
+  void ForgetReadAhead() { readAhead_.fileName.clear(); }
+
   uint16_t options_ = 0;
+  ReadAhead readAhead_;
 };

@@ -2,6 +2,7 @@
 // and reading or appending its title record.
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "engine/packet_engine.h"
 #include "engine/packet_writer.h"
@@ -48,28 +49,50 @@ void PacketEngine::CreatePacket(const std::string& name) {
 }
 
 void PacketEngine::ClosePacket() {
+  ForgetReadAhead();
   if (PacketFile.IsOpen()) PacketFile.Close();
 }
 
-// One read takes the longest possible header and, for most snippets, their
-// data too, so that the data's end is known to lie inside the file without
-// asking for its size: a walk over a packet costs two system calls a member.
-constexpr size_t kHeaderReadAhead = 2048;
-static_assert(kHeaderReadAhead >= kFixedHeaderBytes + 255 + 2);
+// The walk reads the packet through one large block, so that a run of
+// snippet-sized members costs one read for many headers; without memory
+// for it, a block that holds the longest header will do.
+constexpr size_t kReadAheadBytes = 64 * 1024;
+constexpr size_t kLongestHeader = kFixedHeaderBytes + 255 + 2;
+
+bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
+  ReadAhead& ra = readAhead_;
+  const int64_t end = ra.start + static_cast<int64_t>(ra.length);
+  const bool atFileEnd = ra.length < ra.capacity;
+  if (!ra.fileName.empty() && ra.fileName == PacketFile.Name() && PacketFile.IsOpen() && position >= ra.start &&
+      (position + static_cast<int64_t>(want) <= end || (atFileEnd && position <= end)))
+    return true;
+  ForgetReadAhead();
+  for (size_t capacity : {kReadAheadBytes, kLongestHeader}) {
+    if (ra.bytes) break;
+    ra.bytes.reset(new (std::nothrow) uint8_t[capacity]);
+    ra.capacity = ra.bytes ? capacity : 0;
+  }
+  if (!ra.bytes) {
+    PacketStatus = host::dos::kOutOfMemory;
+    return false;
+  }
+  PacketStatus = PacketFile.ReadAt(position, ra.bytes.get(), ra.capacity, ra.length);
+  if (PacketStatus != 0) return false;
+  ra.start = position;
+  ra.fileName = PacketFile.Name();
+  return true;
+}
 
 bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
-  PacketStatus = PacketFile.Seek(NextHeaderPos);
-  if (PacketStatus != 0) return false;
-
-  std::array<uint8_t, kHeaderReadAhead> block{};
-  size_t got = 0;
-  PacketStatus = PacketFile.Read(block.data(), block.size(), got);
-  if (PacketStatus != 0) return false;
+  PacketStatus = 0;
+  if (!ReadAheadHolds(NextHeaderPos, kLongestHeader)) return false;
+  const uint8_t* block = readAhead_.bytes.get() + (NextHeaderPos - readAhead_.start);
+  const size_t got = static_cast<size_t>(readAhead_.start + static_cast<int64_t>(readAhead_.length) - NextHeaderPos);
   if (got >= 1 && block[off::kHeaderSize] == kEndByte) return false;
   // No end byte at all, misplaced dashes, a name the record cannot hold, or a
   // size byte that disagrees with the name length: the walk cannot go on safely.
-  const size_t nameLength = block[off::kNameLength];
-  if (got == 0 || block[off::kMethod] != '-' || block[off::kMethod + 4] != '-') {
+  const size_t nameLength = got > off::kNameLength ? block[off::kNameLength] : 0;
+  if (got == 0 || got <= off::kMethod + 4 || block[off::kMethod] != '-' || block[off::kMethod + 4] != '-') {
     PacketStatus = status::kBadFormat;
     return false;
   }
@@ -88,7 +111,7 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
   }
 
   MemberRecordBytes record{};
-  std::copy_n(block.begin(), onDiskBytes, record.begin());
+  std::copy_n(block, onDiskBytes, record.begin());
   // The CRC-16 stands right after the name on disk; the record keeps it apart.
   record[off::kRecordCrc] = record[off::kName + nameLength];
   record[off::kRecordCrc + 1] = record[off::kName + nameLength + 1];
@@ -98,9 +121,9 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
   const int64_t dataEnd = position + static_cast<int64_t>(header.packedSize);
   // A short read ended at the end of the file; data inside what was read is
   // inside the file; only otherwise is the size needed.
-  const int64_t readEnd = static_cast<int64_t>(NextHeaderPos) + static_cast<int64_t>(got);
+  const int64_t readEnd = readAhead_.start + static_cast<int64_t>(readAhead_.length);
   int64_t fileSize = readEnd;
-  if (got == block.size() && dataEnd > readEnd) {
+  if (readAhead_.length == readAhead_.capacity && dataEnd > readEnd) {
     PacketStatus = PacketFile.Size(fileSize);
     if (PacketStatus != 0) return false;
   }
@@ -152,6 +175,7 @@ void PacketEngine::AppendTitle(TitleRecord& title, int16_t count) {
   title.memberCount = count;
   const TitleRecordBytes bytes = EncodeTitle(title);
   if (error == 0) error = PacketFile.Seek(size);
+  ForgetReadAhead();
   if (error == 0) error = PacketFile.Write(bytes.data(), bytes.size());
   if (error != 0 && PacketStatus == 0) PacketStatus = error;
 }
