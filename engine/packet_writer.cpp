@@ -118,24 +118,11 @@ void PacketEngine::AbortRewrite() {
   rw.Active = false;
 }
 
+// Runs of kept members are copied by the host in large chunks (in the
+// kernel where it can), which spares the rewrite most of its system calls.
 void CopySourceRange(PacketEngine& engine, uint32_t from, uint32_t to) {
   RewriteState& rw = WriterState(engine);
-  engine.PacketStatus = engine.PacketFile.Seek(from);
-  // Long runs of kept members go in large blocks, to spare system calls;
-  // without memory for one, the rewrite's own buffer does the same work.
-  constexpr size_t kLargeBlock = 64 * 1024;
-  std::unique_ptr<uint8_t[]> large;
-  if (to - from > rw.Buffers->copy.size()) large.reset(new (std::nothrow) uint8_t[kLargeBlock]);
-  uint8_t* buffer = large ? large.get() : rw.Buffers->copy.data();
-  const size_t capacity = large ? kLargeBlock : rw.Buffers->copy.size();
-  for (uint32_t remaining = to - from; remaining > 0 && engine.PacketStatus == 0;) {
-    const size_t want = std::min<size_t>(remaining, capacity);
-    size_t got = 0;
-    engine.PacketStatus = engine.PacketFile.Read(buffer, want, got);
-    if (engine.PacketStatus == 0 && got < want) engine.PacketStatus = host::dos::kDiskReadError;
-    if (engine.PacketStatus == 0) engine.PacketStatus = rw.OutputFile.Write(buffer, want);
-    remaining -= static_cast<uint32_t>(want);
-  }
+  engine.PacketStatus = engine.PacketFile.CopyRangeTo(rw.OutputFile, from, to - from);
 }
 
 void PacketEngine::CopyMember() {
