@@ -1,5 +1,6 @@
 // DosFile reads at a given position and copies of byte ranges between two
 // files, which spare the header walk and the rewrite most of their system calls.
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -91,6 +92,10 @@ DosError DosFile::CopyRangeTo(DosFile& target, int64_t position, uint64_t count)
       from += n;
       done += static_cast<size_t>(n);
     }
+    // Writing back each full chunk while the next is copied leaves less for
+    // the flush that must follow (small copies would only make small writes);
+    // a failure here shows again in that flush.
+    if (want == kCopyChunk) sync_file_range(target.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     count -= want;
   }
   return dos::kOk;
