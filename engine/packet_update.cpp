@@ -77,14 +77,6 @@ void ConsultResultHook(PacketEngine& engine, const MemberHeader& header) {
 
 }  // namespace
 
-void BeginCompressingRewrite(PacketEngine& engine) {
-  engine.PacketStatus = 0;
-  WriterState(engine).ProgressOn = static_cast<bool>(engine.ProgressHook);
-  engine.OptionsOn(optCompressing);
-  engine.OptionsOff(optDeleting);
-  engine.BeginRewrite();
-}
-
 void PacketEngine::AddFiles(const MaskList& selection) {
   if (!selection.head) {
     PacketStatus = status::kEmptySelection;

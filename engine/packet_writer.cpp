@@ -136,6 +136,14 @@ void PacketEngine::CopyMember() {
   if (PacketStatus == 0) CopySourceRange(*this, dataPos, dataPos + header.packedSize);
 }
 
+void BeginCompressingRewrite(PacketEngine& engine) {
+  engine.PacketStatus = 0;
+  WriterState(engine).ProgressOn = static_cast<bool>(engine.ProgressHook);
+  engine.OptionsOn(optCompressing);
+  engine.OptionsOff(optDeleting);
+  engine.BeginRewrite();
+}
+
 void PacketEngine::BeginBuild(const std::string& name) {
   RewriteState& rw = WriterState(*this);
   const std::string packetName = textutil::CutTo(name, textutil::kPathCapacity);
@@ -143,10 +151,7 @@ void PacketEngine::BeginBuild(const std::string& name) {
   OpenPacket(packetName);
   if (PacketStatus == host::dos::kFileNotFound) CreatePacket(packetName);
   if (PacketStatus != 0) return;
-  rw.ProgressOn = static_cast<bool>(ProgressHook);
-  OptionsOn(optCompressing);
-  OptionsOff(optDeleting);
-  BeginRewrite();
+  BeginCompressingRewrite(*this);
   if (PacketStatus != 0) return;
   PacketStatus = PacketFile.Seek(FirstHeaderPos);
   if (PacketStatus != 0) {

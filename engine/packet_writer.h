@@ -47,8 +47,8 @@ RewriteState& WriterState(PacketEngine& engine);
 // progress hook is installed, optCompressing on, then BeginRewrite.
 void BeginCompressingRewrite(PacketEngine& engine);
 
-// Copies the old packet's bytes [from, to) to the end of the new one, in
-// blocks of the copy buffer; sets PacketStatus (100 for a short read).
+// Copies the old packet's bytes [from, to) to the end of the new one by the
+// host's range copy; sets PacketStatus (100 for a short read).
 void CopySourceRange(PacketEngine& engine, uint32_t from, uint32_t to);
 
 // D\NAME.)1( and D\NAME.)2( for a packet D\NAME.EXT.

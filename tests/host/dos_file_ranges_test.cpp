@@ -99,7 +99,9 @@ TEST(DosFileRanges, EveryChunkOfALongCopyCanFail) {
     fault::Reset();
     fault::Arm(c.kind, c.nth, c.error);
     EXPECT_EQ(source.CopyRangeTo(target, 0, data.size()), c.error) << c.nth;
-    if (c.nth == 0) EXPECT_EQ(fault::Count(c.kind), 3);
+    if (c.nth == 0) {
+      EXPECT_EQ(fault::Count(c.kind), 3);
+    }
     fault::Reset();
     target.Close();
     EXPECT_TRUE(ReadFileBytes(dir / "T.DAT") == data.substr(0, c.copied)) << c.nth;
