@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-build="$root/build/release"
+build="$root/build/demo"
 "$root/scripts/build.sh" "$build" -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF >/dev/null
 tool="$build/tools/packet_tool"
 kd5817="$build/encoder/kd5817"

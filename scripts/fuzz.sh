@@ -5,6 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; seconds=$2
 shopt -s nullglob
+ran=0
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=${target##*/fuzz_}
@@ -15,4 +16,6 @@ for target in "$build"/fuzz/fuzz_*; do
     || { tail -n 60 "$work.log"; rm -rf "$work" "$work.log"; exit 1; }
   grep -E 'stat::number_of_executed_units' "$work.log" || true
   rm -rf "$work" "$work.log"
+  ran=$((ran + 1))
 done
+[ "$ran" -gt 0 ] || { echo "no fuzz targets found in $build/fuzz"; exit 1; }

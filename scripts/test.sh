@@ -7,14 +7,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 echo "== normal build and tests"
-"$root/scripts/build.sh" "$root/build/release" -DWARNINGS_AS_ERRORS=ON
-ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure
+"$root/scripts/build.sh" "$root/build/release" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=OFF -DBUILD_FUZZ=OFF \
+  -DBUILD_TESTS=ON -DBUILD_BENCH=ON
+ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 "$root/scripts/build.sh" "$root/build/sanitize" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON \
-  -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  -DBUILD_FUZZ=OFF -DBUILD_TESTS=ON -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure
+  ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== fuzz targets"
 "$root/scripts/build.sh" "$root/build/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZ=ON \
