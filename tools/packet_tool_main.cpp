@@ -114,6 +114,9 @@ int ListPacket(PacketEngine& engine, const std::string& packet) {
 }
 
 int ExtractAll(PacketEngine& engine, const std::string& packet) {
+  // Stored names are outside data: with kept paths the engine refuses any
+  // name that would lead out of the current directory.
+  engine.OptionsOn(optKeepPaths);
   engine.OpenPacket(packet);
   if (engine.PacketStatus != 0) return Fail(engine, packet);
   MemberDirectory dir;

@@ -1,0 +1,57 @@
+// The demonstration's packet tool run as a user runs it: a packet built from
+// the sample snippets extracts to identical files, and stored names that
+// lead out of the current directory create nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::RunProgram;
+using testing_support::ScratchDir;
+
+TEST(PacketTool, BuildListAndExtractTheSampleSnippets) {
+  ScratchDir dir;
+  const std::filesystem::path samples = std::filesystem::path(SOURCE_ROOT) / "examples" / "snippets";
+  for (const auto& entry : std::filesystem::directory_iterator(samples))
+    std::filesystem::copy_file(entry.path(), dir / entry.path().filename().string());
+
+  const auto add = RunProgram(PROGRAM_PACKET_TOOL, {"add", "DEMO.VSK", "*.PAS"}, "", dir.path());
+  ASSERT_EQ(add.exitCode, 0) << add.err;
+  EXPECT_NE(add.out.find("Updating DEMO.VSK"), std::string::npos) << add.out;
+
+  const auto list = RunProgram(PROGRAM_PACKET_TOOL, {"list", "DEMO.VSK"}, "", dir.path());
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("3 members"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("QSORT.PAS    -vk1-"), std::string::npos) << list.out;
+
+  std::filesystem::create_directory(dir / "OUT");
+  const auto extract = RunProgram(PROGRAM_PACKET_TOOL, {"extract", "../DEMO.VSK"}, "", dir / "OUT");
+  ASSERT_EQ(extract.exitCode, 0) << extract.err;
+  for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(ReadFileBytes(dir / "OUT" / name), ReadFileBytes(entry.path())) << name;
+  }
+}
+
+TEST(PacketTool, StoredNamesLeadingOutOfTheDirectoryCreateNothing) {
+  for (const char* fixture : {"absolute_name.vsk", "dotdot_name.vsk", "drive_name.vsk"}) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "OUT");
+    const std::string packet = std::string(FIXTURES_DIR) + "/hostile/" + fixture;
+    const auto run = RunProgram(PROGRAM_PACKET_TOOL, {"extract", packet}, "", dir / "OUT");
+    EXPECT_EQ(run.exitCode, 1) << fixture;
+    EXPECT_NE(run.err.find("Unable to create output file"), std::string::npos) << fixture << run.err;
+    // Nothing beside the (empty) output folder, nothing inside it.
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "OUT")) << fixture;
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1u) << fixture;
+  }
+}
+
+}  // namespace
