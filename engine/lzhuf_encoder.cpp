@@ -76,13 +76,15 @@ uint16_t Encoder::Encode(BlockSource& source, uint32_t size, BlockSink& sink, Pr
       m = 1;
       EncodeChar(window_.At(r));
     }
+    // Only the last position's match is read, by the next symbol.
+    auto insert = [&](int i) { i == m - 1 ? window_.InsertNode(r) : window_.LinkNode(r); };
     int i = 0;
     for (int c; i < m && (c = GetByte()) >= 0; ++i) {
       window_.DeleteNode(s);
       window_.Put(s, static_cast<uint8_t>(c));
       s = (s + 1) & (N - 1);
       r = (r + 1) & (N - 1);
-      window_.InsertNode(r);
+      insert(i);
     }
     textsize_ += static_cast<uint32_t>(i);
     if (progress && progress->report && textsize_ > threshold) {
@@ -93,7 +95,7 @@ uint16_t Encoder::Encode(BlockSource& source, uint32_t size, BlockSink& sink, Pr
       window_.DeleteNode(s);
       s = (s + 1) & (N - 1);
       r = (r + 1) & (N - 1);
-      if (--len > 0) window_.InsertNode(r);
+      if (--len > 0) insert(i);
     }
   }
   if (status_ == 0) EncodeEnd();

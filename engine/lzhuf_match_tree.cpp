@@ -93,7 +93,8 @@ void MatchTree::Reset() {
   matchPosition_ = 0;
 }
 
-void MatchTree::InsertNode(int r) {
+template <bool kRecordMatch>
+void MatchTree::Insert(int r) {
   const uint8_t* key = &text_[r];
   int p = N + 1 + key[0];
   son_[r][kLeft] = son_[r][kRight] = kNil;
@@ -124,17 +125,19 @@ void MatchTree::InsertNode(int r) {
     const uint64_t rightWord = LoadOrdered(&text_[rightChild + 1]);
     // The walk goes right when above > below.
     uint64_t above = keyWord, below = word;
-    int equal;
+    int equal = 0;
     if (word != keyWord) {  // the first byte is equal by the choice of tree
-      equal = 1 + std::countl_zero(keyWord ^ word) / 8;
+      if constexpr (kRecordMatch) equal = 1 + std::countl_zero(keyWord ^ word) / 8;
     } else {
       const Comparison comparison = CompareKeys(key, &text_[p]);
       equal = comparison.equal;
       above = comparison.less ? 0 : 1;
       below = 0;
     }
-    const uint32_t score = (static_cast<uint32_t>(equal) << 12) | ((p - r) & (N - 1));
-    best = std::max(best, score);
+    if constexpr (kRecordMatch) {
+      const uint32_t score = (static_cast<uint32_t>(equal) << 12) | ((p - r) & (N - 1));
+      best = std::max(best, score);
+    }
     if (equal >= F) break;
     SelectRightWhenAbove(above, below, rightChild, rightWord, next, nextWord);
     if (next == kNil) {
@@ -155,6 +158,9 @@ void MatchTree::InsertNode(int r) {
   son_[dad_[p]][son_[dad_[p]][kRight] == p ? kRight : kLeft] = static_cast<uint16_t>(r);
   dad_[p] = kNil;
 }
+
+template void MatchTree::Insert<true>(int);
+template void MatchTree::Insert<false>(int);
 
 void MatchTree::DeleteNode(int p) {
   if (dad_[p] == kNil) return;

@@ -29,7 +29,10 @@ class MatchTree {
 
   // Links position r into the tree of its first byte and records the
   // longest (then nearest) earlier match in MatchLength/MatchPosition.
-  void InsertNode(int r);
+  void InsertNode(int r) { Insert<true>(r); }
+  // The same change to the tree without recording a match, for positions
+  // whose match the parse never reads: those inside a match being sent.
+  void LinkNode(int r) { Insert<false>(r); }
   // Unlinks position p; nothing happens when p is in no tree.
   void DeleteNode(int p);
 
@@ -49,6 +52,8 @@ class MatchTree {
   enum Side { kLeft = 0, kRight = 1 };
   std::array<std::array<uint16_t, 2>, N + 257> son_{};
   std::array<uint16_t, N + 1> dad_{};
+  template <bool kRecordMatch>
+  void Insert(int r);
   void SetMatch(uint32_t best) {
     matchLength_ = static_cast<int>(best >> 12);
     matchPosition_ = static_cast<int>(N - 1 - (best & (N - 1)));

@@ -94,15 +94,22 @@ class ReferenceTree {
 };
 
 // Drives both trees through the encoder's parse of `input` and counts the
-// insertions whose reported match differs from the reference's.
-int CountMismatches(const std::string& input) {
+// insertions whose reported match differs from the reference's. With
+// `linkInsideMatches` the tree links the positions inside a match without
+// recording their match, as the encoder does, and only the matches the
+// parse reads are compared.
+int CountMismatches(const std::string& input, bool linkInsideMatches) {
   lzhuf::MatchTree tree;
   tree.Reset();
   ReferenceTree reference;
   int mismatches = 0;
-  auto insert = [&](int r) {
-    tree.InsertNode(r);
+  auto insert = [&](int r, bool matchRead = true) {
     reference.InsertNode(r);
+    if (linkInsideMatches && !matchRead) {
+      tree.LinkNode(r);
+      return;
+    }
+    tree.InsertNode(r);
     const bool same = reference.matchLength > THRESHOLD
                           ? tree.MatchLength() == reference.matchLength &&
                                 tree.MatchPosition() == reference.matchPosition
@@ -132,7 +139,7 @@ int CountMismatches(const std::string& input) {
       }
       s = (s + 1) & (N - 1);
       r = (r + 1) & (N - 1);
-      if (more || --len > 0) insert(r);
+      if (more || --len > 0) insert(r, i == m - 1);
     }
   }
   return mismatches;
@@ -160,7 +167,10 @@ TEST(LzhufMatchReference, SameMatchesAsThePlainTree) {
       {"spaces, as the ring starts", std::string(9000, ' ')},
       {"shorter than a match", "hello hello hello"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CountMismatches(c.input), 0) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(CountMismatches(c.input, false), 0) << c.name;
+    EXPECT_EQ(CountMismatches(c.input, true), 0) << c.name << ", linked inside matches";
+  }
 }
 
 }  // namespace
