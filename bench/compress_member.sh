@@ -15,9 +15,20 @@ cd "$work"
 head -c $(($(stat -c %s BIG.PAS) / 4)) BIG.PAS > QUARTER.PAS
 size=$(stat -c %s BIG.PAS)
 
+# The peer runs as a compiled class when a Java compiler is at hand, so that
+# compiling its source is not counted as encoding time; otherwise through
+# the source launcher, which compiles it on every run.
+jlha=/usr/share/java/jlha.jar
+if command -v javac >/dev/null && javac -cp "$jlha" -d classes "$root/tests/peers/Lh1Pack.java"; then
+  peer="java -cp $jlha:classes Lh1Pack"
+else
+  peer="java -cp $jlha $root/tests/peers/Lh1Pack.java"
+fi
+echo "peer: $peer"
+
 hyperfine -N --warmup 1 --runs 10 --export-json timings.json \
   --prepare "rm -f OURS.VSK" -n ours "$bench OURS.VSK BIG.PAS" \
-  --prepare "rm -f JLHA.LZH" -n jlha "java -cp /usr/share/java/jlha.jar $root/tests/peers/Lh1Pack.java JLHA.LZH BIG.PAS"
+  --prepare "rm -f JLHA.LZH" -n jlha "$peer JLHA.LZH BIG.PAS"
 python3 - "$size" <<'PY' || true
 import json, sys
 size = int(sys.argv[1])
