@@ -2,7 +2,6 @@
 // (the per-symbol update is inline in the header).
 #include "engine/lzhuf_tree.h"
 
-#include <algorithm>
 #include <cstring>
 
 using namespace lzhuf;
@@ -35,26 +34,35 @@ constexpr HuffmanTree kInitialTree = BuildInitialTree();
 void HuffmanTree::StartHuff() { std::memcpy(this, &kInitialTree, sizeof(HuffmanTree)); }
 
 void HuffmanTree::reconst() {
-  // Gather the leaves at the front, halving their counts (rounded up).
-  int j = 0;
-  for (int i = 0; i < T; i++) {
+  // Gather the leaves, halving their counts (rounded up); in node order
+  // they ascend, and halving keeps them so.
+  uint16_t leafFreq[N_CHAR];
+  uint16_t leafSon[N_CHAR];
+  for (int i = 0, j = 0; i < T; i++) {
     if (son[i] >= T) {
-      freq[j] = static_cast<uint16_t>((freq[i] + 1) / 2);
-      son[j] = son[i];
+      leafFreq[j] = static_cast<uint16_t>((freq[i] + 1) / 2);
+      leafSon[j] = son[i];
       j++;
     }
   }
-  // Pair nodes into parents, keeping frequencies in ascending order.
-  for (int i = 0, j2 = N_CHAR; j2 < T; i += 2, j2++) {
-    const uint16_t f = static_cast<uint16_t>(freq[i] + freq[i + 1]);
-    int k = j2 - 1;
-    while (f < freq[k]) k--;
-    k++;
-    const int moved = j2 - k;
-    std::memmove(&freq[k + 1], &freq[k], moved * sizeof(freq[0]));
-    std::memmove(&son[k + 1], &son[k], moved * sizeof(son[0]));
-    freq[k] = f;
-    son[k] = static_cast<uint16_t>(i);
+  // Parent p pairs nodes 2p and 2p+1, so parents come in ascending order
+  // as well, and the rebuilt nodes are a merge of leaves and parents by
+  // count. On equal counts the leaf, or the earlier parent, goes first:
+  // where inserting each new parent behind every node of its count or less
+  // would put it, without moving the nodes after it.
+  int leaf = 0, parent = 0;
+  for (int n = 0; n < T; n++) {
+    const bool parentReady = parent < N_CHAR - 1 && 2 * parent + 1 < n;
+    const uint16_t parentFreq = parentReady ? static_cast<uint16_t>(freq[2 * parent] + freq[2 * parent + 1]) : 0;
+    if (leaf < N_CHAR && (!parentReady || leafFreq[leaf] <= parentFreq)) {
+      freq[n] = leafFreq[leaf];
+      son[n] = leafSon[leaf];
+      leaf++;
+    } else {
+      freq[n] = parentFreq;
+      son[n] = static_cast<uint16_t>(2 * parent);
+      parent++;
+    }
   }
   for (int i = 0; i < T; i++) {
     const int k = son[i];
