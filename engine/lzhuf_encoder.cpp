@@ -134,13 +134,16 @@ void Encoder::EncodeChar(int symbol) {
   // tree whose root count stays at or below 0x8000 is well under 32 deep.
   uint64_t code = 0;
   int bits = 0;
-  int k = huff_.prnt[symbol + T];
-  do {
+  unsigned k = huff_.prnt[symbol + T];
+  for (;;) {
     // Shifted in, not branched on: a code's bits are as likely 0 as 1.
     code = (code >> 1) | (static_cast<uint64_t>(k & 1) << 63);
     ++bits;
+    // The root's children are always nodes, so the path's end
+    // is known before the next parent is read.
+    if (k >= R - 2) break;
     k = huff_.prnt[k];
-  } while (k != R);
+  }
   longestCode_ = std::max(longestCode_, bits);
   // Codes of up to 16 bits go out in one call, as the stream has always had
   // them; longer ones are sent in 16-bit pieces that continue the same bits.

@@ -29,23 +29,25 @@ struct HuffmanTree {
 
 inline void HuffmanTree::update(int symbol) {
   if (freq[lzhuf::R] == lzhuf::MAX_FREQ) reconst();
-  int c = prnt[symbol + lzhuf::T];
-  do {
+  // Unsigned, so that node numbers index without widening on the way up.
+  unsigned c = prnt[symbol + lzhuf::T];
+  for (;;) {
     const uint16_t k = ++freq[c];
-    // Out of order: swap c with the last node of a smaller frequency.
-    int l = c + 1;
-    if (k > freq[l]) {
+    // Out of order: swap c with the last node of a smaller frequency. Few
+    // levels need it.
+    if (k > freq[c + 1]) [[unlikely]] {
+      unsigned l = c + 1;
       while (k > freq[++l]) {
       }
       l--;
       freq[c] = freq[l];
       freq[l] = k;
 
-      const int i = son[c];
+      const unsigned i = son[c];
       prnt[i] = static_cast<uint16_t>(l);
       if (i < lzhuf::T) prnt[i + 1] = static_cast<uint16_t>(l);
 
-      const int j = son[l];
+      const unsigned j = son[l];
       son[l] = static_cast<uint16_t>(i);
       prnt[j] = static_cast<uint16_t>(c);
       if (j < lzhuf::T) prnt[j + 1] = static_cast<uint16_t>(c);
@@ -53,6 +55,9 @@ inline void HuffmanTree::update(int symbol) {
 
       c = l;
     }
+    // Ends once the root is counted; testing the node itself, not its
+    // parent (0 for the root), lets the end be known before that read.
+    if (c == lzhuf::R) return;
     c = prnt[c];
-  } while (c != 0);
+  }
 }

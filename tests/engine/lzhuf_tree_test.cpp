@@ -12,10 +12,12 @@ namespace {
 using namespace lzhuf;
 
 // Frequencies ascend in node order, every internal node holds the sum of
-// its children, parents and children point at each other, and each symbol's
-// leaf leads to the root.
+// its children, parents and children point at each other, each symbol's
+// leaf leads to the root, and the root's children are the two nodes below
+// it (the encoder ends its walk up on them).
 void ExpectConsistent(const HuffmanTree& t) {
   ASSERT_EQ(t.freq[T], 0xFFFF);
+  ASSERT_EQ(t.son[R], R - 2);
   for (int i = 0; i + 1 < T; i++) ASSERT_LE(t.freq[i], t.freq[i + 1]) << "node " << i;
   int leaves = 0;
   for (int i = 0; i < T; i++) {
