@@ -1,15 +1,11 @@
-// The LZHUF encoder's main loop, its buffered input and output, and the bit
-// writer that packs symbol and position codes most significant bit first.
+// The LZHUF encoder's symbol and position codes, its buffered output, and
+// the bit writer that packs the codes most significant bit first.
 #include "engine/lzhuf_encoder.h"
 
 #include <algorithm>
 
-#include "engine/crc16.h"
-
 namespace lzhuf {
 namespace {
-
-constexpr uint16_t kUserAbort = 2926;
 
 // Prefix codes for the upper 6 bits of a match position: lengths 3..8,
 // canonical in order, held left-aligned in 8 bits.
@@ -47,85 +43,6 @@ void Encoder::StartStream(BlockSink& sink) {
   longestCode_ = 0;
   outFill_ = 0;
   huff_.StartHuff();
-}
-
-uint16_t Encoder::Encode(BlockSource& source, uint32_t size, BlockSink& sink, ProgressReport* progress) {
-  StartStream(sink);
-  source_ = &source;
-  remaining_ = size;
-  inFill_ = inPos_ = 0;
-  endOfInput_ = false;
-  crc_ = 0;
-  window_.Reset();
-
-  int s = 0;
-  int r = kRingStart;
-  int len = 0;
-  for (int c; len < F && (c = GetByte()) >= 0; ++len) window_.Put(r + len, static_cast<uint8_t>(c));
-  textsize_ = static_cast<uint32_t>(len);
-  for (int i = 1; i <= F; ++i) window_.InsertNode(r - i);
-  window_.InsertNode(r);
-
-  uint32_t threshold = 0;
-  while (len > 0 && status_ == 0) {
-    int m = std::min(window_.MatchLength(), len);
-    if (m > THRESHOLD) {
-      EncodeChar(255 - THRESHOLD + m);
-      EncodePosition(static_cast<unsigned>(window_.MatchPosition()));
-    } else {
-      m = 1;
-      EncodeChar(window_.At(r));
-    }
-    // Only the last position's match is read, by the next symbol.
-    auto insert = [&](int i) { i == m - 1 ? window_.InsertNode(r) : window_.LinkNode(r); };
-    int i = 0;
-    for (int c; i < m && (c = GetByte()) >= 0; ++i) {
-      window_.DeleteNode(s);
-      window_.Put(s, static_cast<uint8_t>(c));
-      s = (s + 1) & (N - 1);
-      r = (r + 1) & (N - 1);
-      insert(i);
-    }
-    textsize_ += static_cast<uint32_t>(i);
-    if (progress && progress->report && textsize_ > threshold) {
-      threshold += progress->step;
-      if (!progress->report(textsize_) && status_ == 0) status_ = kUserAbort;
-    }
-    for (; i < m; ++i) {  // the input has ended: the window drains
-      window_.DeleteNode(s);
-      s = (s + 1) & (N - 1);
-      r = (r + 1) & (N - 1);
-      if (--len > 0) insert(i);
-    }
-  }
-  if (status_ == 0) EncodeEnd();
-  return status_;
-}
-
-int Encoder::GetByte() {
-  if (inPos_ == inFill_ && !Refill()) return -1;
-  return inBuf_[inPos_++];
-}
-
-bool Encoder::Refill() {
-  if (endOfInput_) return false;
-  // Never read past the size taken at the start, so a file that grows
-  // meanwhile cannot make the content disagree with its header.
-  const size_t capacity = std::min<size_t>(kBlockSize, remaining_);
-  size_t got = 0;
-  if (capacity > 0) {
-    const host::DosError error = source_->ReadBlock(inBuf_.data(), capacity, got);
-    if (error != 0) {
-      if (status_ == 0) status_ = error;
-      got = 0;
-    }
-  }
-  remaining_ -= static_cast<uint32_t>(got);
-  endOfInput_ = got < capacity || remaining_ == 0;
-  crc_ = Crc16Update(crc_, inBuf_.data(), got);
-  inFill_ = got;
-  inPos_ = 0;
-  return got > 0;
 }
 
 void Encoder::EncodeChar(int symbol) {

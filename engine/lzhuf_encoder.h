@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/lzhuf_match_tree.h"
+#include "engine/lzhuf_match_pipeline.h"
 #include "engine/lzhuf_tree.h"
 #include "host/dos_error.h"
 #include "host/dos_file.h"
@@ -78,13 +78,17 @@ class Encoder {
   void EncodeEnd();
   uint16_t Status() const { return status_; }
 
+  // Worker threads for finding matches: -1 chooses by the input's size.
+  void SetWorkers(int workers) { workers_ = workers; }
+
  private:
-  int GetByte();
-  bool Refill();
+  void ReadChunk(uint64_t& read);
+  void EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t inputSize, ProgressReport* progress, uint32_t& threshold);
   void PutByte(uint8_t byte);
   void FlushOutput();
 
-  MatchTree window_;
+  MatchPipeline matches_;
+  int workers_ = -1;
   HuffmanTree huff_;
 
   uint64_t putbuf_ = 0;  // bits not yet written, left-aligned
@@ -95,8 +99,6 @@ class Encoder {
 
   BlockSource* source_ = nullptr;
   BlockSink* sink_ = nullptr;
-  std::array<uint8_t, kBlockSize> inBuf_{};
-  size_t inFill_ = 0, inPos_ = 0;
   uint32_t remaining_ = 0;  // input bytes not yet read from the source
   bool endOfInput_ = false;
   std::array<uint8_t, kBlockSize> outBuf_{};

@@ -9,34 +9,9 @@
 #include <vector>
 
 #include "engine/lzhuf_encoder.h"
+#include "lzhuf_test_io.h"
 
 namespace {
-
-class StringSource : public lzhuf::BlockSource {
- public:
-  explicit StringSource(std::string data) : data_(std::move(data)) {}
-  host::DosError ReadBlock(uint8_t* buffer, size_t capacity, size_t& got) override {
-    ++reads;
-    got = std::min(capacity, data_.size() - pos_);
-    std::copy_n(data_.data() + pos_, got, buffer);
-    pos_ += got;
-    return 0;
-  }
-  int reads = 0;
-
- private:
-  std::string data_;
-  size_t pos_ = 0;
-};
-
-class StringSink : public lzhuf::BlockSink {
- public:
-  host::DosError WriteBlock(const uint8_t* data, size_t count) override {
-    bytes.append(reinterpret_cast<const char*>(data), count);
-    return 0;
-  }
-  std::string bytes;
-};
 
 std::string Compress(lzhuf::Encoder& encoder, const std::string& input) {
   StringSource source(input);

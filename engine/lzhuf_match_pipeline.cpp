@@ -1,0 +1,209 @@
+// The match pipeline: the window replayed position by position by each
+// worker for its own trees, the trees shared out by how often their byte
+// occurs, and the hand-over between the caller and the workers.
+#include "engine/lzhuf_match_pipeline.h"
+
+#include <algorithm>
+#include <numeric>
+#include <system_error>
+
+namespace lzhuf {
+
+void MatchPipeline::Replay::Reset() {
+  tree.Reset();
+  mine.fill(false);
+  s = 0;
+  r = kRingStart;
+  len = 0;
+  taken = position = 0;
+  started = false;
+  done = 0;
+  finished = false;
+}
+
+void MatchPipeline::Begin(int workers) {
+  End();
+  if (!input_) input_ = std::make_unique_for_overwrite<uint8_t[]>(kRing);
+  const size_t count = static_cast<size_t>(std::max(workers, 1));
+  while (replays_.size() < count) replays_.push_back(std::make_unique<Replay>());
+  active_ = count;
+  for (size_t i = 0; i < active_; ++i) replays_[i]->Reset();
+  assigned_ = false;
+  available_ = consumed_ = notifiedAt_ = 0;
+  last_ = false;
+  if (workers <= 0) return;
+  try {
+    for (size_t i = 0; i < active_; ++i) threads_.emplace_back(&MatchPipeline::WorkerLoop, this, std::ref(*replays_[i]));
+  } catch (const std::system_error&) {
+    // Not enough threads: the caller does all the work, with one replay.
+    End();
+    active_ = 1;
+  }
+}
+
+void MatchPipeline::AssignTrees(uint64_t end) {
+  // Each tree costs about one insertion and one deletion per occurrence of
+  // its byte; the first chunk tells how often each occurs. The window
+  // starts with a run of spaces.
+  std::array<uint64_t, 256> weight{};
+  for (uint64_t i = 0; i < std::min<uint64_t>(end, kChunk); ++i) ++weight[Input(i)];
+  weight[' '] += F;
+  std::array<int, 256> order;
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weight[a] > weight[b]; });
+  std::vector<uint64_t> load(active_, 0);
+  for (const int c : order) {
+    const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    load[least] += weight[c];
+    replays_[least]->mine[c] = true;
+    results_[c] = replays_[least]->matches.get();
+  }
+  assigned_ = true;
+}
+
+uint64_t MatchPipeline::SlowestDone() const {
+  uint64_t slowest = UINT64_MAX;
+  for (size_t i = 0; i < active_; ++i) slowest = std::min(slowest, replays_[i]->done);
+  return slowest;
+}
+
+bool MatchPipeline::HasRoom(uint64_t end, uint64_t k) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return end <= std::min(SlowestDone(), k) + kRing;
+}
+
+void MatchPipeline::Publish(uint64_t end, bool last) {
+  if (!assigned_) AssignTrees(end);
+  std::unique_lock<std::mutex> lock(mutex_);
+  available_ = end;
+  last_ = last;
+  if (threads_.empty()) {
+    Replay& replay = *replays_[0];
+    replay.Run(*this, end, last);
+    replay.done = end;
+    replay.finished = last;
+    return;
+  }
+  lock.unlock();
+  workCv_.notify_all();
+}
+
+uint64_t MatchPipeline::Ready() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ReadyLocked();
+}
+
+uint64_t MatchPipeline::ReadyLocked() const {
+  bool finished = true;
+  for (size_t i = 0; i < active_; ++i) finished = finished && replays_[i]->finished;
+  if (finished) return available_;
+  // Position k is complete once input byte k + F - 1 is in the window.
+  const uint64_t slowest = SlowestDone();
+  return slowest >= F ? slowest - (F - 1) : 0;
+}
+
+void MatchPipeline::WaitForMatches(uint64_t k) {
+  if (threads_.empty()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  // Whatever room the parse made is handed on first: the slowest replay
+  // may be waiting for it.
+  consumed_ = notifiedAt_ = k;
+  workCv_.notify_all();
+  progressCv_.wait(lock, [&] { return ReadyLocked() > k; });
+}
+
+void MatchPipeline::Consumed(uint64_t k) {
+  if (threads_.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    consumed_ = k;
+    // Replays waiting for room need a chunk of it.
+    if (k < notifiedAt_ + kChunk) return;
+    notifiedAt_ = k;
+  }
+  workCv_.notify_all();
+}
+
+void MatchPipeline::End() {
+  if (threads_.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  workCv_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+  quit_ = false;
+}
+
+bool MatchPipeline::CanRun(const Replay& replay, uint64_t& end, bool& last) const {
+  if (replay.finished) return false;
+  // Matches are written up to the input's end - 1: never over ones the
+  // parse has yet to read.
+  end = std::min(available_, consumed_ + kRing);
+  last = last_ && end == available_;
+  // A chunk at a time, so that the threads do not hand each other crumbs.
+  return last || end >= replay.done + kChunk;
+}
+
+void MatchPipeline::WorkerLoop(Replay& replay) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    uint64_t end = 0;
+    bool last = false;
+    workCv_.wait(lock, [&] { return quit_ || CanRun(replay, end, last); });
+    if (quit_) return;
+    lock.unlock();
+    replay.Run(*this, end, last);
+    lock.lock();
+    // Only the slowest replay holds the parse back.
+    const bool wasSlowest = replay.done == SlowestDone();
+    replay.done = end;
+    replay.finished = last;
+    if (wasSlowest) progressCv_.notify_one();
+  }
+}
+
+void MatchPipeline::Replay::Run(const MatchPipeline& pipeline, uint64_t end, bool last) {
+  // The same steps as the encoder's window, in the same order; only the
+  // trees of this replay's bytes are changed. The window's place is kept in
+  // locals: the tree calls would otherwise make the compiler reload it.
+  int s0 = s, r0 = r;
+  uint64_t k = position;
+  auto insert = [&] {
+    tree.InsertNode(r0);
+    const uint32_t length = static_cast<uint32_t>(std::min(tree.MatchLength(), len));
+    matches[k & (kRing - 1)] = (length << 12) | static_cast<uint32_t>(tree.MatchPosition());
+  };
+  if (!started && end > 0) {
+    started = true;
+    len = static_cast<int>(std::min<uint64_t>(F, end));
+    for (int j = 0; j < len; ++j) tree.Put(r0 + j, pipeline.Input(static_cast<uint64_t>(j)));
+    taken = static_cast<uint64_t>(len);
+    for (int i = 1; i <= F; ++i)
+      if (mine[tree.At(r0 - i)]) tree.LinkNode(r0 - i);  // the run of spaces: no match is read
+    if (mine[tree.At(r0)]) insert();
+  }
+  for (; taken < end; ++taken) {
+    if (mine[tree.At(s0)]) tree.DeleteNode(s0);
+    tree.Put(s0, pipeline.Input(taken));
+    s0 = (s0 + 1) & (N - 1);
+    r0 = (r0 + 1) & (N - 1);
+    ++k;
+    if (mine[tree.At(r0)]) insert();
+  }
+  if (last) {
+    while (len > 0) {  // the input has ended: the window drains
+      if (mine[tree.At(s0)]) tree.DeleteNode(s0);
+      s0 = (s0 + 1) & (N - 1);
+      r0 = (r0 + 1) & (N - 1);
+      ++k;
+      if (--len > 0 && mine[tree.At(r0)]) insert();
+    }
+  }
+  s = s0;
+  r = r0;
+  position = k;
+}
+
+}  // namespace lzhuf

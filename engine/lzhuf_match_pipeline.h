@@ -1,0 +1,101 @@
+// The encoder's match finding, run ahead of the parse: every position's
+// longest match, found by workers that each keep some of the 256 trees.
+#pragma once
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/lzhuf_match_tree.h"
+
+namespace lzhuf {
+
+// Which trees go together changes nothing in the results: the window's
+// changes are the same whatever the parse does, and a tree only ever sees
+// the positions that start with its byte, in input order. So the trees can
+// be kept by separate workers, each replaying every position of the input
+// but changing only its own trees, each at its own pace.
+class MatchPipeline {
+ public:
+  static constexpr size_t kChunk = 32 * 1024;  // input the caller adds at once
+  static constexpr size_t kRing = 16 * kChunk;  // input and matches kept, by position
+
+  MatchPipeline() = default;
+  ~MatchPipeline() { End(); }
+  MatchPipeline(const MatchPipeline&) = delete;
+  MatchPipeline& operator=(const MatchPipeline&) = delete;
+
+  // Starts a member with `workers` threads (0: the caller does the work
+  // as it adds input). May throw std::bad_alloc; threads that cannot start
+  // leave the work to the caller.
+  void Begin(int workers);
+  // Whether input up to `end` fits beside what is still in use by the
+  // workers and by a parse at position `k`.
+  bool HasRoom(uint64_t end, uint64_t k);
+  // Where the caller puts input byte `index`; a block of up to kChunk bytes
+  // starting at a multiple of its size never wraps.
+  uint8_t* InputAt(uint64_t index) { return &input_[index & (kRing - 1)]; }
+  uint8_t Input(uint64_t index) const { return input_[index & (kRing - 1)]; }
+  // Input bytes [0, end) are there and, when `last`, nothing follows.
+  void Publish(uint64_t end, bool last);
+  // Positions [0, Ready()) have their match.
+  uint64_t Ready();
+  // Sleeps until position k has its match.
+  void WaitForMatches(uint64_t k);
+  // The parse has reached position k: matches before it may be overwritten.
+  void Consumed(uint64_t k);
+  // Position k's longest match: length (already cut to the input left) in
+  // the upper bits, ring distance - 1 in the low 12.
+  uint32_t Match(uint64_t k) const { return results_[Input(k)][k & (kRing - 1)]; }
+  // Stops and joins the workers.
+  void End();
+
+ private:
+  // One worker's share: its trees and the matches of their positions.
+  struct Replay {
+    MatchTree tree;
+    std::array<bool, 256> mine{};
+    // Not cleared: only what the replay wrote is ever read.
+    std::unique_ptr<uint32_t[]> matches = std::make_unique_for_overwrite<uint32_t[]>(kRing);
+    // The worker's own: the window as the encoder moves it.
+    int s = 0, r = kRingStart, len = 0;
+    uint64_t taken = 0;     // input bytes taken into the window
+    uint64_t position = 0;  // the position last inserted
+    bool started = false;
+    // Published under the lock once a run is over.
+    uint64_t done = 0;
+    bool finished = false;
+    void Reset();
+    void Run(const MatchPipeline& pipeline, uint64_t end, bool last);
+  };
+
+  void AssignTrees(uint64_t end);
+  void WorkerLoop(Replay& replay);
+  // Under the lock: whether `replay` may run now, up to `end`, and whether
+  // that is the end of the input.
+  bool CanRun(const Replay& replay, uint64_t& end, bool& last) const;
+  // Under the lock: the input byte the slowest replay has yet to take.
+  uint64_t SlowestDone() const;
+  uint64_t ReadyLocked() const;
+
+  std::unique_ptr<uint8_t[]> input_;  // allocated by the first Begin
+  std::vector<std::unique_ptr<Replay>> replays_;  // kept from member to member
+  size_t active_ = 0;                             // those the member uses
+  std::array<const uint32_t*, 256> results_{};    // by a position's first byte
+  bool assigned_ = false;
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable workCv_, progressCv_;
+  uint64_t available_ = 0;  // input published
+  bool last_ = false;
+  uint64_t consumed_ = 0;  // the parse's position
+  uint64_t notifiedAt_ = 0;  // consumed_ when workers were last woken for room
+  bool quit_ = false;
+};
+
+}  // namespace lzhuf

@@ -1,0 +1,135 @@
+// Matches found by worker threads against the same work done in one
+// thread: identical streams, CRCs and progress calls at every size around
+// the chunk edges, and clean stops on read, write and progress failures.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/lzhuf_encoder.h"
+#include "lzhuf_test_io.h"
+
+namespace {
+
+using lzhuf::MatchPipeline;
+
+struct Result {
+  uint16_t status = 0;
+  std::string stream;
+  uint16_t crc = 0;
+  uint32_t read = 0;
+  std::vector<uint32_t> progress;
+};
+
+Result Compress(lzhuf::Encoder& encoder, int workers, StringSource& source, uint32_t size, StringSink& sink,
+                uint32_t stopAfter = UINT32_MAX) {
+  Result result;
+  lzhuf::ProgressReport progress;
+  progress.report = [&](uint32_t done) {
+    result.progress.push_back(done);
+    return done < stopAfter;
+  };
+  encoder.SetWorkers(workers);
+  result.status = encoder.Encode(source, size, sink, &progress);
+  result.stream = sink.bytes;
+  result.crc = encoder.Crc();
+  result.read = encoder.BytesRead();
+  return result;
+}
+
+Result Compress(lzhuf::Encoder& encoder, int workers, const std::string& input) {
+  StringSource source(input);
+  StringSink sink;
+  return Compress(encoder, workers, source, static_cast<uint32_t>(input.size()), sink);
+}
+
+std::string SourceLikeText(size_t size) {
+  std::mt19937 random(3);
+  const char* words[] = {"begin", "end;", "    ", "WriteLn(", "i := i + 1", "\r\n", "if", "then", "x", "  "};
+  std::string text;
+  for (int line = 1; text.size() < size; ++line) {
+    text += std::to_string(line) + " ";
+    for (int w = 0; w < 8; ++w) text += words[random() % 10];
+  }
+  text.resize(size);
+  return text;
+}
+
+TEST(LzhufMatchPipeline, WorkersChangeNothing) {
+  const std::string text = SourceLikeText(MatchPipeline::kRing + 3 * MatchPipeline::kChunk + 17);
+  std::mt19937 random(8);
+  std::string bytes(100000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  struct Case {
+    std::string name, input;
+  };
+  std::vector<Case> cases = {{"text longer than the ring", text},
+                             {"random bytes", bytes},
+                             {"spaces", std::string(200000, ' ')}};
+  for (size_t size : {size_t{1}, size_t{59}, size_t{60}, size_t{61}, size_t{4095}, MatchPipeline::kChunk - 1,
+                      MatchPipeline::kChunk, MatchPipeline::kChunk + 1, MatchPipeline::kChunk + 59,
+                      MatchPipeline::kChunk + 60})
+    cases.push_back({"text of " + std::to_string(size), text.substr(0, size)});
+
+  lzhuf::Encoder one, many;
+  for (const Case& c : cases) {
+    const Result expected = Compress(one, 0, c.input);
+    ASSERT_EQ(expected.status, 0) << c.name;
+    for (int workers : {1, 3, 6}) {
+      const Result got = Compress(many, workers, c.input);
+      EXPECT_EQ(got.status, 0) << c.name << ", " << workers;
+      EXPECT_TRUE(got.stream == expected.stream) << c.name << ", " << workers << " workers";
+      EXPECT_EQ(got.crc, expected.crc) << c.name;
+      EXPECT_EQ(got.read, c.input.size()) << c.name;
+      EXPECT_EQ(got.progress, expected.progress) << c.name << ", " << workers;
+    }
+  }
+}
+
+TEST(LzhufMatchPipeline, StopsCleanlyWhileWorkersRun) {
+  const std::string text = SourceLikeText(3 * MatchPipeline::kRing);
+  const uint32_t size = static_cast<uint32_t>(text.size());
+  lzhuf::Encoder encoder;
+  const Result normal = Compress(encoder, 3, text);
+  ASSERT_EQ(normal.status, 0);
+
+  {
+    StringSource source(text);
+    source.failingRead = 100;  // well inside the input
+    StringSink sink;
+    EXPECT_EQ(Compress(encoder, 3, source, size, sink).status, 30);
+  }
+  {
+    StringSource source(text);
+    StringSink sink;
+    sink.failingWrite = 5;
+    EXPECT_EQ(Compress(encoder, 3, source, size, sink).status, 29);
+  }
+  {
+    StringSource source(text);
+    StringSink sink;
+    const Result stopped = Compress(encoder, 3, source, size, sink, 300000);
+    EXPECT_EQ(stopped.status, 2926);
+    EXPECT_GE(stopped.progress.back(), 300000u);
+    EXPECT_LT(stopped.progress.back(), 300000u + 4096 + lzhuf::F);
+  }
+  // The encoder is whole again for the next member.
+  EXPECT_TRUE(Compress(encoder, 3, text).stream == normal.stream);
+}
+
+TEST(LzhufMatchPipeline, AFileThatShrankIsCompressedAsRead) {
+  const std::string text = SourceLikeText(2 * MatchPipeline::kRing);
+  const std::string shorter = text.substr(0, MatchPipeline::kRing + 1000);
+  lzhuf::Encoder encoder;
+  const Result expected = Compress(encoder, 0, shorter);
+  StringSource source(shorter);  // the header promised the longer size
+  StringSink sink;
+  const Result got = Compress(encoder, 4, source, static_cast<uint32_t>(text.size()), sink);
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.read, shorter.size());
+  EXPECT_TRUE(got.stream == expected.stream);
+  EXPECT_EQ(got.crc, expected.crc);
+}
+
+}  // namespace
