@@ -46,27 +46,15 @@ void Encoder::StartStream(BlockSink& sink) {
 }
 
 void Encoder::EncodeChar(int symbol) {
-  // Collect the path from the leaf up, the bit nearest the root ending up
-  // highest. A deep tree can need more than 16 bits; 64 are ample, since a
-  // tree whose root count stays at or below 0x8000 is well under 32 deep.
-  uint64_t code = 0;
+  // A deep tree can need more than 16 bits; 64 are ample, since a tree
+  // whose root count stays at or below 0x8000 is well under 32 deep.
   int bits = 0;
-  unsigned k = huff_.prnt[symbol + T];
-  for (;;) {
-    // Shifted in, not branched on: a code's bits are as likely 0 as 1.
-    code = (code >> 1) | (static_cast<uint64_t>(k & 1) << 63);
-    ++bits;
-    // The root's children are always nodes, so the path's end
-    // is known before the next parent is read.
-    if (k >= R - 2) break;
-    k = huff_.prnt[k];
-  }
+  uint64_t code = huff_.CodeThenUpdate(symbol, bits);
   longestCode_ = std::max(longestCode_, bits);
   // Codes of up to 16 bits go out in one call, as the stream has always had
   // them; longer ones are sent in 16-bit pieces that continue the same bits.
   for (; bits > 16; bits -= 16, code <<= 16) Putcode(16, static_cast<uint16_t>(code >> 48));
   Putcode(bits, static_cast<uint16_t>(code >> 48));
-  huff_.update(symbol);
 }
 
 void Encoder::EncodePosition(unsigned position) {

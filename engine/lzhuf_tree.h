@@ -14,6 +14,7 @@ constexpr uint16_t MAX_FREQ = 0x8000;         // root frequency that forces a re
 }  // namespace lzhuf
 
 struct HuffmanTree {
+ public:
   uint16_t freq[lzhuf::T + 1];             // freq[T] is a 0xFFFF sentinel
   uint16_t prnt[lzhuf::T + lzhuf::N_CHAR];  // prnt[T + symbol] is the symbol's leaf
   uint16_t son[lzhuf::T];                   // first child, or T + symbol for a leaf
@@ -23,41 +24,97 @@ struct HuffmanTree {
   // Counts one more `symbol`, keeping the tree ordered by frequency; inline
   // because the decoder and encoder call it once per symbol.
   void update(int symbol);
+  // The encoder's step: the code of `symbol` in the tree as it stands,
+  // left-aligned in 64 bits with its length in `bits`, and then update().
+  // Up to the first swap the walk up for the code also does the counting.
+  uint64_t CodeThenUpdate(int symbol, int& bits);
   // Rebuilds the tree with halved frequencies when the root reaches MAX_FREQ.
   void reconst();
+
+ private:
+  // Adds the bits of the path from node `c` up to the root, the bit nearest
+  // the root ending up highest in `code`.
+  void AddPathBits(unsigned c, uint64_t& code, int& bits) const;
+  // Moves the subtree at `c`, whose count has just become `k`, behind the
+  // last node of a smaller count, and returns the node it now is.
+  unsigned SwapForward(unsigned c, uint16_t k);
+  // Counts one more from node `c` up to the root.
+  void CountUpFrom(unsigned c);
 };
 
-inline void HuffmanTree::update(int symbol) {
-  if (freq[lzhuf::R] == lzhuf::MAX_FREQ) reconst();
+inline void HuffmanTree::AddPathBits(unsigned c, uint64_t& code, int& bits) const {
+  for (;;) {
+    // Shifted in, not branched on: a code's bits are as likely 0 as 1.
+    code = (code >> 1) | (static_cast<uint64_t>(c & 1) << 63);
+    ++bits;
+    // The root's children are always nodes, so the path's end
+    // is known before the next parent is read.
+    if (c >= lzhuf::R - 2) return;
+    c = prnt[c];
+  }
+}
+
+inline unsigned HuffmanTree::SwapForward(unsigned c, uint16_t k) {
+  unsigned l = c + 1;
+  while (k > freq[++l]) {
+  }
+  l--;
+  freq[c] = freq[l];
+  freq[l] = k;
+
+  const unsigned i = son[c];
+  prnt[i] = static_cast<uint16_t>(l);
+  if (i < lzhuf::T) prnt[i + 1] = static_cast<uint16_t>(l);
+
+  const unsigned j = son[l];
+  son[l] = static_cast<uint16_t>(i);
+  prnt[j] = static_cast<uint16_t>(c);
+  if (j < lzhuf::T) prnt[j + 1] = static_cast<uint16_t>(c);
+  son[c] = static_cast<uint16_t>(j);
+  return l;
+}
+
+inline void HuffmanTree::CountUpFrom(unsigned c) {
   // Unsigned, so that node numbers index without widening on the way up.
-  unsigned c = prnt[symbol + lzhuf::T];
   for (;;) {
     const uint16_t k = ++freq[c];
     // Out of order: swap c with the last node of a smaller frequency. Few
     // levels need it.
-    if (k > freq[c + 1]) [[unlikely]] {
-      unsigned l = c + 1;
-      while (k > freq[++l]) {
-      }
-      l--;
-      freq[c] = freq[l];
-      freq[l] = k;
-
-      const unsigned i = son[c];
-      prnt[i] = static_cast<uint16_t>(l);
-      if (i < lzhuf::T) prnt[i + 1] = static_cast<uint16_t>(l);
-
-      const unsigned j = son[l];
-      son[l] = static_cast<uint16_t>(i);
-      prnt[j] = static_cast<uint16_t>(c);
-      if (j < lzhuf::T) prnt[j + 1] = static_cast<uint16_t>(c);
-      son[c] = static_cast<uint16_t>(j);
-
-      c = l;
-    }
+    if (k > freq[c + 1]) [[unlikely]] c = SwapForward(c, k);
     // Ends once the root is counted; testing the node itself, not its
     // parent (0 for the root), lets the end be known before that read.
     if (c == lzhuf::R) return;
     c = prnt[c];
   }
+}
+
+inline void HuffmanTree::update(int symbol) {
+  if (freq[lzhuf::R] == lzhuf::MAX_FREQ) reconst();
+  CountUpFrom(prnt[symbol + lzhuf::T]);
+}
+
+inline uint64_t HuffmanTree::CodeThenUpdate(int symbol, int& bits) {
+  uint64_t code = 0;
+  bits = 0;
+  unsigned c = prnt[symbol + lzhuf::T];
+  if (freq[lzhuf::R] == lzhuf::MAX_FREQ) {  // the rebuild renumbers the nodes
+    AddPathBits(c, code, bits);
+    update(symbol);
+    return code;
+  }
+  for (;;) {
+    code = (code >> 1) | (static_cast<uint64_t>(c & 1) << 63);
+    ++bits;
+    const uint16_t k = ++freq[c];
+    if (k > freq[c + 1]) [[unlikely]] {
+      // The swap changes the path above; its code is read first.
+      if (c < lzhuf::R - 2) AddPathBits(prnt[c], code, bits);
+      CountUpFrom(prnt[SwapForward(c, k)]);
+      return code;
+    }
+    if (c >= lzhuf::R - 2) break;
+    c = prnt[c];
+  }
+  ++freq[lzhuf::R];
+  return code;
 }

@@ -2,7 +2,9 @@
 // the position code tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <string>
 
 #include "engine/lzhuf_decoder.h"
 #include "engine/lzhuf_tree.h"
@@ -62,6 +64,39 @@ TEST(HuffmanTree, StaysConsistentThroughManyRebuilds) {
   }
   ExpectConsistent(t);
   EXPECT_GT(rebuilds, 5);
+}
+
+// The symbol's code read off the tree leaf to root, as a string of bits.
+std::string CodeOf(const HuffmanTree& t, int symbol) {
+  std::string bits;
+  for (int node = t.prnt[symbol + T]; node != R; node = t.prnt[node]) bits.insert(bits.begin(), static_cast<char>('0' + (node & 1)));
+  return bits;
+}
+
+TEST(HuffmanTree, CodeThenUpdateMatchesTheWalkAndTheUpdate) {
+  // One symbol over and over first: its leaf climbs until it swaps right
+  // below the root. Then even counts, which tie often, and skewed ones,
+  // which swap across long distances; both rebuild.
+  HuffmanTree fused, plain;
+  fused.StartHuff();
+  plain.StartHuff();
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> even(0, N_CHAR - 1);
+  std::geometric_distribution<int> skewed(0.02);
+  int rebuilds = 0;
+  for (int i = 0; i < 120000; i++) {
+    if (plain.freq[R] == MAX_FREQ) rebuilds++;
+    const int symbol = i < 400 ? 5 : i < 60000 ? even(random) : skewed(random) % N_CHAR;
+    const std::string expected = CodeOf(plain, symbol);
+    int bits = 0;
+    const uint64_t code = fused.CodeThenUpdate(symbol, bits);
+    plain.update(symbol);
+    std::string got;
+    for (int b = 0; b < bits; b++) got += static_cast<char>('0' + ((code >> (63 - b)) & 1));
+    ASSERT_EQ(got, expected) << "symbol " << i;
+    ASSERT_EQ(std::memcmp(&fused, &plain, sizeof plain), 0) << "symbol " << i;
+  }
+  EXPECT_GT(rebuilds, 2);
 }
 
 TEST(PositionTables, CanonicalCodes) {
