@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::DosFile stream;
   if (stream.Create(StreamPath()) != 0) return 0;
   static lzhuf::Encoder encoder;
+  encoder.SetWorkers(data[0] & 3);  // the threads' hand-over at every input length too
   MemorySource source(data, size);
   lzhuf::FileSink sink(stream);
   if (encoder.Encode(source, static_cast<uint32_t>(size), sink, nullptr) != 0) std::abort();
