@@ -3,6 +3,9 @@
 // occurs, and the hand-over between the caller and the workers.
 #include "engine/lzhuf_match_pipeline.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <numeric>
 #include <system_error>
@@ -32,6 +35,11 @@ void MatchPipeline::Begin(int workers) {
   available_ = consumed_ = notifiedAt_ = 0;
   last_ = false;
   if (workers <= 0) return;
+  // Workers start with every signal blocked, so that signals reach the
+  // program's own thread and its handlers, as without workers.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
   try {
     for (size_t i = 0; i < active_; ++i) threads_.emplace_back(&MatchPipeline::WorkerLoop, this, std::ref(*replays_[i]));
   } catch (const std::system_error&) {
@@ -39,6 +47,7 @@ void MatchPipeline::Begin(int workers) {
     End();
     active_ = 1;
   }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void MatchPipeline::AssignTrees(uint64_t end) {

@@ -1,8 +1,14 @@
 // Matches found by worker threads against the same work done in one
 // thread: identical streams, CRCs and progress calls at every size around
-// the chunk edges, and clean stops on read, write and progress failures.
+// the chunk edges, clean stops on read, write and progress failures, and
+// signals left to the calling thread.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,6 +136,41 @@ TEST(LzhufMatchPipeline, AFileThatShrankIsCompressedAsRead) {
   EXPECT_EQ(got.read, shorter.size());
   EXPECT_TRUE(got.stream == expected.stream);
   EXPECT_EQ(got.crc, expected.crc);
+}
+
+std::atomic<pthread_t> handledBy;
+
+void RecordHandlingThread(int) { handledBy = pthread_self(); }
+
+TEST(LzhufMatchPipeline, SignalsReachTheCallingThreadOnly) {
+  struct sigaction action {}, previous{};
+  action.sa_handler = RecordHandlingThread;
+  sigaction(SIGUSR1, &action, &previous);
+  const std::string text = SourceLikeText(2 * MatchPipeline::kRing);
+  lzhuf::Encoder encoder;
+  encoder.SetWorkers(3);
+  StringSource source(text);
+  StringSink sink;
+  lzhuf::ProgressReport progress;
+  bool sent = false;
+  progress.report = [&](uint32_t) {
+    if (sent) return true;
+    sent = true;
+    // While this thread blocks the signal, any thread that does not would
+    // take it at once; the workers must not.
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
+    kill(getpid(), SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
+    return true;
+  };
+  EXPECT_EQ(encoder.Encode(source, static_cast<uint32_t>(text.size()), sink, &progress), 0);
+  sigaction(SIGUSR1, &previous, nullptr);
+  EXPECT_TRUE(sent);
+  EXPECT_TRUE(pthread_equal(handledBy.load(), pthread_self()));
 }
 
 }  // namespace
