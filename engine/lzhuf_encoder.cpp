@@ -61,7 +61,8 @@ void Encoder::EncodePosition(unsigned position) {
   // The prefix code and the low 6 bits, at most 14 bits, go out together.
   const unsigned upper = position >> 6;
   const int length = kPositionCodes.length[upper];
-  Putcode(length + 6, static_cast<uint16_t>((kPositionCodes.code[upper] << 8) | ((position & 0x3F) << (10 - length))));
+  const unsigned low = (position & 0x3F) << (10 - length);
+  Putcode(length + 6, static_cast<uint16_t>((kPositionCodes.code[upper] << 8) | low));
 }
 
 void Encoder::Putcode(int bits, uint16_t leftAligned) {

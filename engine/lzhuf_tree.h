@@ -32,8 +32,8 @@ struct HuffmanTree {
   void reconst();
 
  private:
-  // Adds the bits of the path from node `c` up to the root, the bit nearest
-  // the root ending up highest in `code`.
+  // Adds the bits of node `c` and of its ancestors below the root, the bit
+  // nearest the root ending up highest in `code`.
   void AddPathBits(unsigned c, uint64_t& code, int& bits) const;
   // Moves the subtree at `c`, whose count has just become `k`, behind the
   // last node of a smaller count, and returns the node it now is.
@@ -107,7 +107,8 @@ inline uint64_t HuffmanTree::CodeThenUpdate(int symbol, int& bits) {
     ++bits;
     const uint16_t k = ++freq[c];
     if (k > freq[c + 1]) [[unlikely]] {
-      // The swap changes the path above; its code is read first.
+      // The counting goes on along another path, whose swaps may move the
+      // nodes above; the rest of the code is read first.
       if (c < lzhuf::R - 2) AddPathBits(prnt[c], code, bits);
       CountUpFrom(prnt[SwapForward(c, k)]);
       return code;
