@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
-#include <system_error>
+#include <exception>
 
 namespace lzhuf {
 
@@ -27,7 +27,7 @@ void MatchPipeline::Replay::Reset() {
 void MatchPipeline::Begin(int workers) {
   End();
   if (!input_) input_ = std::make_unique_for_overwrite<uint8_t[]>(kRing);
-  const size_t count = static_cast<size_t>(std::max(workers, 1));
+  const size_t count = static_cast<size_t>(std::clamp(workers, 1, kMaxWorkers));
   while (replays_.size() < count) replays_.push_back(std::make_unique<Replay>());
   active_ = count;
   for (size_t i = 0; i < active_; ++i) replays_[i]->Reset();
@@ -42,8 +42,9 @@ void MatchPipeline::Begin(int workers) {
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   try {
     for (size_t i = 0; i < active_; ++i) threads_.emplace_back(&MatchPipeline::WorkerLoop, this, std::ref(*replays_[i]));
-  } catch (const std::system_error&) {
-    // Not enough threads: the caller does all the work, with one replay.
+  } catch (const std::exception&) {
+    // No more threads (or no memory for one): the caller does all the
+    // work, with one replay.
     End();
     active_ = 1;
   }
@@ -60,9 +61,9 @@ void MatchPipeline::AssignTrees(uint64_t end) {
   std::array<int, 256> order;
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weight[a] > weight[b]; });
-  std::vector<uint64_t> load(active_, 0);
+  std::array<uint64_t, kMaxWorkers> load{};
   for (const int c : order) {
-    const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.begin() + active_) - load.begin());
     load[least] += weight[c];
     replays_[least]->mine[c] = true;
     results_[c] = replays_[least]->matches.get();

@@ -23,6 +23,7 @@ class MatchPipeline {
  public:
   static constexpr size_t kChunk = 32 * 1024;  // input the caller adds at once
   static constexpr size_t kRing = 16 * kChunk;  // input and matches kept, by position
+  static constexpr int kMaxWorkers = 16;
 
   MatchPipeline() = default;
   ~MatchPipeline() { End(); }
@@ -30,8 +31,8 @@ class MatchPipeline {
   MatchPipeline& operator=(const MatchPipeline&) = delete;
 
   // Starts a member with `workers` threads (0: the caller does the work
-  // as it adds input). May throw std::bad_alloc; threads that cannot start
-  // leave the work to the caller.
+  // as it adds input; at most kMaxWorkers). May throw std::bad_alloc;
+  // threads that cannot start leave the work to the caller.
   void Begin(int workers);
   // Whether input up to `end` fits beside what is still in use by the
   // workers and by a parse at position `k`.
