@@ -5,16 +5,27 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/lzhuf_encoder.h"
 #include "lzhuf_test_io.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -136,6 +147,48 @@ TEST(LzhufMatchPipeline, AFileThatShrankIsCompressedAsRead) {
   EXPECT_EQ(got.read, shorter.size());
   EXPECT_TRUE(got.stream == expected.stream);
   EXPECT_EQ(got.crc, expected.crc);
+}
+
+int ThreadsNow() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return -1;
+}
+
+TEST(LzhufMatchPipeline, WorkersThatCannotStartLeaveTheWorkToTheCaller) {
+#ifdef UNDER_ASAN
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+  const std::string text = SourceLikeText(MatchPipeline::kRing + 5000);
+  lzhuf::Encoder one;
+  const Result expected = Compress(one, 0, text);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Room for the workers' buffers but not for a thread's stack.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (20 << 20);
+    const rlimit rl{limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
+    lzhuf::Encoder encoder;
+    encoder.SetWorkers(6);
+    StringSource source(text);
+    StringSink sink;
+    lzhuf::ProgressReport progress;
+    int threads = 0;
+    progress.report = [&](uint32_t) {
+      if (threads == 0) threads = ThreadsNow();
+      return true;
+    };
+    const uint16_t status = encoder.Encode(source, static_cast<uint32_t>(text.size()), sink, &progress);
+    if (status != 0 || sink.bytes != expected.stream) _exit(1);
+    _exit(threads == 1 ? 0 : 2);  // 2: the limit let workers start after all
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 std::atomic<pthread_t> handledBy;
