@@ -83,7 +83,7 @@ class Encoder {
 
  private:
   void ReadChunk(uint64_t& read);
-  void EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t inputSize, ProgressReport* progress, uint32_t& threshold);
+  void EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t read, ProgressReport* progress, uint32_t& threshold);
   void PutByte(uint8_t byte);
   void FlushOutput();
 
@@ -101,6 +101,7 @@ class Encoder {
   BlockSink* sink_ = nullptr;
   uint32_t remaining_ = 0;  // input bytes not yet read from the source
   bool endOfInput_ = false;
+  host::DosError readError_ = 0;  // a failed read, not yet reached by the parse
   std::array<uint8_t, kBlockSize> outBuf_{};
   size_t outFill_ = 0;
 

@@ -1,5 +1,7 @@
 // The LZHUF encoder's main loop: input read a chunk ahead into the match
 // pipeline, and the greedy parse over the matches it finds.
+#include <sched.h>
+
 #include <algorithm>
 #include <new>
 #include <thread>
@@ -15,12 +17,27 @@ constexpr uint16_t kUserAbort = 2926;
 // Below this size a member is done before threads would have started.
 constexpr uint32_t kParallelFrom = 256 * 1024;
 constexpr int kMostWorkers = 6;
+static_assert(kMostWorkers <= MatchPipeline::kMaxWorkers);
+static_assert(MatchPipeline::kChunk % kBlockSize == 0, "a block read must never wrap the input ring");
+
+int UsableCores() {
+  // The cores this process may run on, not those the machine has.
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
 
 int WorkersFor(uint32_t size) {
   if (size < kParallelFrom) return 0;
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int cores = UsableCores();
   return cores < 2 ? 0 : std::min(cores - 1, kMostWorkers);
 }
+
+// The workers are stopped however Encode is left, a throwing hook included.
+struct WorkersStop {
+  MatchPipeline& matches;
+  ~WorkersStop() { matches.End(); }
+};
 
 }  // namespace
 
@@ -29,6 +46,7 @@ uint16_t Encoder::Encode(BlockSource& source, uint32_t size, BlockSink& sink, Pr
   source_ = &source;
   remaining_ = size;
   endOfInput_ = false;
+  readError_ = 0;
   crc_ = 0;
   textsize_ = 0;
   try {
@@ -36,6 +54,7 @@ uint16_t Encoder::Encode(BlockSource& source, uint32_t size, BlockSink& sink, Pr
   } catch (const std::bad_alloc&) {
     return host::dos::kOutOfMemory;
   }
+  const WorkersStop stop{matches_};
   // The input is kept ahead of the workers, which keep ahead of the parse.
   uint64_t read = 0;
   uint64_t k = 0;  // the next symbol's position
@@ -46,24 +65,27 @@ uint16_t Encoder::Encode(BlockSource& source, uint32_t size, BlockSink& sink, Pr
       matches_.Publish(read, endOfInput_);
     }
     const uint64_t ready = matches_.Ready();
-    if (k < ready) {
-      // Until the input's end is seen, the bytes a parse reading one per
-      // step would have taken are there: the size promised.
-      EncodeSymbols(k, ready, endOfInput_ ? read : size, progress, threshold);
+    // Until the input's end is seen, symbols stop where the window of a
+    // parse reading one byte per step could reach past what is read, so
+    // that its progress counts are the ones reported.
+    const uint64_t usable = endOfInput_ ? ready : std::min(ready, read > 2 * F ? read - (2 * F - 1) : 0);
+    if (k < usable) {
+      EncodeSymbols(k, usable, read, progress, threshold);
       matches_.Consumed(k);
     } else if (endOfInput_ && k >= read) {
       break;
-    } else {
+    } else if (k >= ready) {
       matches_.WaitForMatches(k);
-    }
+    }  // else the next chunk is read first, for which there is room
     if (status_ != 0) break;
   }
-  matches_.End();
+  // A read that failed on the first block stops the member before any symbol.
+  if (status_ == 0) status_ = readError_;
   if (status_ == 0) EncodeEnd();
   return status_;
 }
 
-void Encoder::EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t inputSize, ProgressReport* progress,
+void Encoder::EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t read, ProgressReport* progress,
                             uint32_t& threshold) {
   while (k < ready && status_ == 0) {
     const uint32_t match = matches_.Match(k);
@@ -76,8 +98,11 @@ void Encoder::EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t inputSize, Pro
       EncodeChar(matches_.Input(k));
     }
     k += static_cast<uint64_t>(m);
+    // A failed read counts where a parse reading one byte per step meets
+    // it: at the symbol whose window reaches the byte that was not read.
+    if (readError_ != 0 && k + F > read && status_ == 0) status_ = readError_;
     // What a window reading one byte per step would have read by now.
-    textsize_ = static_cast<uint32_t>(std::min<uint64_t>(inputSize, k + F));
+    textsize_ = static_cast<uint32_t>(std::min<uint64_t>(read, k + F));
     if (progress && progress->report && textsize_ > threshold) {
       threshold += progress->step;
       if (!progress->report(textsize_) && status_ == 0) status_ = kUserAbort;
@@ -96,12 +121,14 @@ void Encoder::ReadChunk(uint64_t& read) {
     if (capacity > 0) {
       const host::DosError error = source_->ReadBlock(block, capacity, got);
       if (error != 0) {
-        if (status_ == 0) status_ = error;
+        // Kept until the parse gets there: a stop or a write failure
+        // before that point is what the member reports.
+        readError_ = error;
         got = 0;
       }
     }
     remaining_ -= static_cast<uint32_t>(got);
-    endOfInput_ = got < capacity || remaining_ == 0;
+    endOfInput_ = got < capacity || remaining_ == 0 || readError_ != 0;
     crc_ = Crc16Update(crc_, block, got);
     read += got;
   }

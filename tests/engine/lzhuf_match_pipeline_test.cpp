@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,11 +20,11 @@
 #include "engine/lzhuf_encoder.h"
 #include "lzhuf_test_io.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ASAN 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UNDER_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UNDER_SANITIZER 1
 #endif
 #endif
 
@@ -43,6 +44,7 @@ Result Compress(lzhuf::Encoder& encoder, int workers, StringSource& source, uint
                 uint32_t stopAfter = UINT32_MAX) {
   Result result;
   lzhuf::ProgressReport progress;
+  progress.step = 1;  // a call for every symbol
   progress.report = [&](uint32_t done) {
     result.progress.push_back(done);
     return done < stopAfter;
@@ -129,24 +131,75 @@ TEST(LzhufMatchPipeline, StopsCleanlyWhileWorkersRun) {
     const Result stopped = Compress(encoder, 3, source, size, sink, 300000);
     EXPECT_EQ(stopped.status, 2926);
     EXPECT_GE(stopped.progress.back(), 300000u);
-    EXPECT_LT(stopped.progress.back(), 300000u + 4096 + lzhuf::F);
+    EXPECT_LT(stopped.progress.back(), 300000u + 2 * lzhuf::F);
   }
   // The encoder is whole again for the next member.
   EXPECT_TRUE(Compress(encoder, 3, text).stream == normal.stream);
 }
 
 TEST(LzhufMatchPipeline, AFileThatShrankIsCompressedAsRead) {
+  // Promised and actual sizes: far apart, and just past the ring's size.
+  const std::pair<size_t, size_t> sizes[] = {{2 * MatchPipeline::kRing, MatchPipeline::kRing + 1000},
+                                             {MatchPipeline::kRing + 60, MatchPipeline::kRing + 23}};
   const std::string text = SourceLikeText(2 * MatchPipeline::kRing);
-  const std::string shorter = text.substr(0, MatchPipeline::kRing + 1000);
   lzhuf::Encoder encoder;
-  const Result expected = Compress(encoder, 0, shorter);
-  StringSource source(shorter);  // the header promised the longer size
-  StringSink sink;
-  const Result got = Compress(encoder, 4, source, static_cast<uint32_t>(text.size()), sink);
-  EXPECT_EQ(got.status, 0);
-  EXPECT_EQ(got.read, shorter.size());
-  EXPECT_TRUE(got.stream == expected.stream);
-  EXPECT_EQ(got.crc, expected.crc);
+  for (const auto& [promised, actual] : sizes) {
+    const std::string shorter = text.substr(0, actual);
+    const Result expected = Compress(encoder, 0, shorter);
+    for (int workers : {0, 4}) {
+      StringSource source(shorter);
+      StringSink sink;
+      const Result got = Compress(encoder, workers, source, static_cast<uint32_t>(promised), sink);
+      EXPECT_EQ(got.status, 0);
+      EXPECT_EQ(got.read, shorter.size());
+      EXPECT_TRUE(got.stream == expected.stream);
+      EXPECT_EQ(got.crc, expected.crc);
+      EXPECT_EQ(got.progress, expected.progress) << actual << " of " << promised << ", " << workers << " workers";
+    }
+  }
+}
+
+TEST(LzhufMatchPipeline, AFailedReadCountsWhereTheParseReachesIt) {
+  // The input is read ahead of the parse; what the member reports must not
+  // change for it.
+  const std::string text = SourceLikeText(300000);
+  const uint32_t size = static_cast<uint32_t>(text.size());
+  lzhuf::Encoder encoder;
+  for (int workers : {0, 3}) {
+    {  // a stop before the parse reaches the bad block
+      StringSource source(text);
+      source.failingRead = 20;
+      StringSink sink;
+      EXPECT_EQ(Compress(encoder, workers, source, size, sink, 5000).status, 2926) << workers;
+    }
+    {  // the output failing first
+      StringSource source(text);
+      source.failingRead = 20;
+      StringSink sink;
+      sink.failingWrite = 1;
+      EXPECT_EQ(Compress(encoder, workers, source, size, sink).status, 29) << workers;
+    }
+    {  // the second block fails: the member stops at the first symbol
+       // whose window reaches past the first block
+      StringSource source(text.substr(0, 4097));
+      source.failingRead = 2;
+      StringSink sink;
+      const Result got = Compress(encoder, workers, source, 4097, sink);
+      std::vector<uint32_t> expected = Compress(encoder, 0, text.substr(0, 4096)).progress;
+      expected.resize(static_cast<size_t>(std::find(expected.begin(), expected.end(), 4096u) - expected.begin()) + 1);
+      EXPECT_EQ(got.status, 30) << workers;
+      EXPECT_EQ(got.progress, expected) << workers;
+      EXPECT_EQ(got.read, 4096u) << workers;
+    }
+    {  // the first block fails: nothing read, nothing reported
+      StringSource source(text);
+      source.failingRead = 1;
+      StringSink sink;
+      const Result got = Compress(encoder, workers, source, size, sink);
+      EXPECT_EQ(got.status, 30) << workers;
+      EXPECT_TRUE(got.progress.empty()) << workers;
+    }
+  }
 }
 
 int ThreadsNow() {
@@ -157,7 +210,7 @@ int ThreadsNow() {
 }
 
 TEST(LzhufMatchPipeline, WorkersThatCannotStartLeaveTheWorkToTheCaller) {
-#ifdef UNDER_ASAN
+#ifdef UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
 #endif
   const std::string text = SourceLikeText(MatchPipeline::kRing + 5000);
@@ -165,7 +218,12 @@ TEST(LzhufMatchPipeline, WorkersThatCannotStartLeaveTheWorkToTheCaller) {
   const Result expected = Compress(one, 0, text);
   const pid_t child = fork();
   if (child == 0) {
-    // Room for the workers' buffers but not for a thread's stack.
+    // Room for the workers' buffers but not for a thread's stack, whatever
+    // stack size the environment would give threads.
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 << 20);
+    if (pthread_setattr_default_np(&attributes) != 0) _exit(3);
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (20 << 20);
