@@ -12,6 +12,7 @@
 #include "host/dos_path.h"
 #include "host/dos_time.h"
 #include "host/fault_seam.h"
+#include "host/read_loop.h"
 #include "host/file_status.h"
 
 namespace host {
@@ -115,17 +116,7 @@ DosError DosFile::Read(void* buffer, size_t count, size_t& got) {
   got = 0;
   if (DosError error = fault::Check(fault::Kind::Read)) return error;
   if (!IsOpen()) return dos::kInvalidHandle;
-  char* into = static_cast<char*>(buffer);
-  while (got < count) {
-    ssize_t n = read(fd_, into + got, count - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return dos::kOk;
+  return ReadWhole(buffer, count, got, [this](char* into, size_t want, size_t) { return read(fd_, into, want); });
 }
 
 DosError DosFile::Write(const void* buffer, size_t count) {

@@ -11,6 +11,7 @@
 
 #include "host/dos_file.h"
 #include "host/fault_seam.h"
+#include "host/read_loop.h"
 
 namespace host {
 namespace {
@@ -39,17 +40,9 @@ DosError DosFile::ReadAt(int64_t position, void* buffer, size_t count, size_t& g
   if (DosError error = fault::Check(fault::Kind::Read)) return error;
   if (!IsOpen()) return dos::kInvalidHandle;
   if (position < 0) return dos::kInvalidFunction;
-  char* into = static_cast<char*>(buffer);
-  while (got < count) {
-    ssize_t n = pread(fd_, into + got, count - got, static_cast<off_t>(position) + static_cast<off_t>(got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return dos::kOk;
+  return ReadWhole(buffer, count, got, [&](char* into, size_t want, size_t done) {
+    return pread(fd_, into, want, static_cast<off_t>(position) + static_cast<off_t>(done));
+  });
 }
 
 DosError DosFile::CopyRangeTo(DosFile& target, int64_t position, uint64_t count) {
