@@ -9,14 +9,14 @@ namespace kd {
 std::string MessageText(int code, const std::string& detail) {
   const std::string x = detail.empty() ? std::string() : detail.substr(0, 1);
   switch (code) {
-    case 2: return "FILE NOT FOUND ---> " + detail;
-    case 4: return "TOO MANY FILES OPEN";
-    case 5: return "FILE ACCESS DENIED ---> " + detail;
-    case 15: return "INVALID DRIVE ---> " + x + ":";
-    case 100: return "DISK " + x + ": READ ERROR";
-    case 101: return "DISK " + x + ": WRITE ERROR";
-    case 150: return "DISK " + x + ": IS WRITE PROTECTED";
-    case 152: return "DRIVE " + x + ": NOT READY";
+    case status::kFileNotFound: return "FILE NOT FOUND ---> " + detail;
+    case status::kTooManyOpenFiles: return "TOO MANY FILES OPEN";
+    case status::kAccessDenied: return "FILE ACCESS DENIED ---> " + detail;
+    case status::kInvalidDrive: return "INVALID DRIVE ---> " + x + ":";
+    case status::kDiskReadError: return "DISK " + x + ": READ ERROR";
+    case status::kDiskWriteError: return "DISK " + x + ": WRITE ERROR";
+    case status::kWriteProtected: return "DISK " + x + ": IS WRITE PROTECTED";
+    case status::kDriveNotReady: return "DRIVE " + x + ": NOT READY";
     case code::kZeroByteFile: return "ZERO BYTE FILE (CONTAINS NO DATA) ---> " + detail;
     case code::kTooLarge: return "FILE IS TOO LARGE TO ENCODE ---> " + detail;
     case code::kBlocksTooSmall: return "XX-BLOCK SIZE IS TOO SMALL TO ENCODE ---> " + detail;

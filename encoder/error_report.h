@@ -5,11 +5,13 @@
 #include <string>
 
 #include "encoder/kd_run.h"
+#include "host/status_codes.h"
 
 namespace kd {
 
 namespace code {
-constexpr int kFileNotFound = 2, kDiskReadError = 100;
+// The DOS numbers it reports, then its own.
+constexpr int kFileNotFound = status::kFileNotFound, kDiskReadError = status::kDiskReadError;
 constexpr int kZeroByteFile = 500, kTooLarge = 501, kBlocksTooSmall = 502, kCannotOverwriteSource = 503;
 constexpr int kNoMemory = 504, kIdentifierNotFound = 505, kInvalidSize = 506, kNumberAboveTotal = 507;
 constexpr int kSizesDiffer = 508, kDatesDiffer = 509, kGeometriesDiffer = 510, kNamesDiffer = 511;

@@ -48,7 +48,7 @@ void OpenSource(KdRun& run) {
   // The file is opened under the name as given: the upper-case form may match another file.
   uint8_t attributes = 0;
   host::DosError error = host::GetAttributes(run.options.path, attributes);
-  if (error == 15) ReportError(run, 15, run.sourcePath);
+  if (error == status::kInvalidDrive) ReportError(run, status::kInvalidDrive, run.sourcePath);
   if (error != 0 || (attributes & (host::attr::kDirectory | host::attr::kVolumeLabel)))
     ReportError(run, code::kFileNotFound, run.sourcePath);
   if ((error = run.source.Open(run.options.path, host::OpenMode::ReadOnly)) != 0)

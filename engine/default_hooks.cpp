@@ -6,6 +6,7 @@
 
 #include "engine/packet_writer.h"
 #include "host/dos_file.h"
+#include "host/status_codes.h"
 #include "textutil/short_string.h"
 
 namespace {
@@ -54,8 +55,8 @@ bool NewerThanMember(const std::string& name, const MemberHeader& header) {
   return date > header.date || (date == header.date && time > header.time);
 }
 
-bool ShowFreezeResult(const MemberHeader& header, uint16_t status) {
-  if (status % 10000 != 0) return false;
+bool ShowFreezeResult(const MemberHeader& header, uint16_t code) {
+  if (status::Base(code) != status::kOk) return false;
   if (header.MethodDigit() == '0') {
     Write("\r  Stored (100%)\n");
   } else {

@@ -8,11 +8,10 @@
 
 #include "engine/crc16.h"
 #include "engine/lzhuf_encoder.h"
+#include "host/status_codes.h"
 
 namespace lzhuf {
 namespace {
-
-constexpr uint16_t kUserAbort = 2926;
 
 // Below this size a member is done before threads would have started.
 constexpr uint32_t kParallelFrom = 256 * 1024;
@@ -105,7 +104,7 @@ void Encoder::EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t read, Progress
     textsize_ = static_cast<uint32_t>(std::min<uint64_t>(read, k + F));
     if (progress && progress->report && textsize_ > threshold) {
       threshold += progress->step;
-      if (!progress->report(textsize_) && status_ == 0) status_ = kUserAbort;
+      if (!progress->report(textsize_) && status_ == 0) status_ = status::kUserAbort;
     }
   }
 }

@@ -106,7 +106,8 @@ void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& requ
   if (toFile) {
     const host::DosError error = CreateOutputFile(output, name);
     if (error != 0) {
-      const bool keep = error == 3 || error == 15 || error == 101 || error == 152;
+      const bool keep = error == status::kPathNotFound || error == status::kInvalidDrive ||
+                        error == status::kDiskWriteError || error == status::kDriveNotReady;
       PacketStatus = keep ? error : status::kCannotCreateOutput;
       return;
     }

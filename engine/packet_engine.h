@@ -11,26 +11,13 @@
 #include "engine/packet_directory.h"
 #include "engine/packet_format.h"
 #include "host/dos_file.h"
+#include "host/status_codes.h"
 
 // Option bits of PacketOptions.
 constexpr uint16_t optKeepPaths = 1;     // extraction keeps stored directories
 constexpr uint16_t optStripPaths = 8;    // names are stored without their directory
 constexpr uint16_t optCompressing = 256; // an add or freshen is running
 constexpr uint16_t optDeleting = 512;    // a delete is running
-
-// Engine status codes besides the DOS ones; some are reported with 10000 added.
-namespace status {
-constexpr uint16_t kOk = 0;
-constexpr uint16_t kUserAbort = 2926;
-constexpr uint16_t kNoMatchingMember = 19906;
-constexpr uint16_t kUnknownMethod = 19960;
-constexpr uint16_t kBadCrc = 19962;
-constexpr uint16_t kPacketExists = 9963;
-constexpr uint16_t kCannotCreateOutput = 19963;
-constexpr uint16_t kBadFormat = 9964;
-constexpr uint16_t kNotAPacket = 9965;
-constexpr uint16_t kEmptySelection = 9967;
-}  // namespace status
 
 using OpenNoticeFn = std::function<void(const std::string& packetName)>;
 using MemberNoticeFn = std::function<void(char method, const std::string& name)>;

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "host/status_codes.h"
+
 namespace {
 
 const std::map<uint16_t, const char*> kMessages = {
@@ -47,7 +49,7 @@ const std::map<uint16_t, const char*> kMessages = {
 }  // namespace
 
 std::string PacketMessage(uint16_t code) {
-  const auto found = kMessages.find(static_cast<uint16_t>(code % 10000));
+  const auto found = kMessages.find(status::Base(code));
   if (found != kMessages.end()) return found->second;
   return "Unknown error code " + std::to_string(code);
 }

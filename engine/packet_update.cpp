@@ -63,15 +63,13 @@ class RunCopier {
   uint32_t begin_ = 0, end_ = 0;
 };
 
-bool InIoErrorRange(uint16_t status) { return status >= 100 && status <= 163; }
-
 // After a compression attempt: a result hook that answers continue passes
 // over a failure outside 100..163, unless the failed member could not be
 // cut back out of the output.
 void ConsultResultHook(PacketEngine& engine, const MemberHeader& header) {
   if (!engine.ResultHook) return;
   if (engine.ResultHook(header, engine.PacketStatus) && engine.PacketStatus != 0 &&
-      !InIoErrorRange(engine.PacketStatus) && WriterState(engine).CutBackError == 0)
+      !status::IsIoError(engine.PacketStatus) && WriterState(engine).CutBackError == 0)
     engine.PacketStatus = 0;
 }
 

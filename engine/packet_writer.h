@@ -10,10 +10,10 @@
 #include "engine/packet_engine.h"
 #include "host/dos_file.h"
 
-// "File Already Exists": a candidate whose stored name another member
-// already has, or a rewrite whose D\NAME.)1( is still there from before.
-constexpr uint16_t kMemberNameTaken = 80;
-constexpr uint16_t kLeftoverExists = 80;
+// A candidate whose stored name another member already has, and a rewrite
+// whose D\NAME.)1( is still there from before: both "File Already Exists".
+constexpr status::Code kMemberNameTaken = status::kFileExists;
+constexpr status::Code kLeftoverExists = status::kFileExists;
 
 // Buffers a rewrite allocates at its start and releases at its end.
 struct RewriteBuffers {

@@ -2,27 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "host/status_codes.h"
+
 namespace host {
 
-using DosError = uint16_t;  // 0 = success
+using DosError = status::Code;  // 0 = success
 
-namespace dos {
-constexpr DosError kOk = 0;
-constexpr DosError kInvalidFunction = 1;
-constexpr DosError kFileNotFound = 2;
-constexpr DosError kPathNotFound = 3;
-constexpr DosError kTooManyOpenFiles = 4;
-constexpr DosError kAccessDenied = 5;
-constexpr DosError kInvalidHandle = 6;
-constexpr DosError kOutOfMemory = 8;
-constexpr DosError kInvalidDrive = 15;
-constexpr DosError kNotSameDevice = 17;
-constexpr DosError kNoMoreFiles = 18;
-constexpr DosError kDiskReadError = 100;
-constexpr DosError kDiskWriteError = 101;
-constexpr DosError kFileNotOpen = 103;
-constexpr DosError kWriteProtected = 150;
-}  // namespace dos
+// The DOS numbers by their names; one table for the whole system.
+namespace dos = ::status;
 
 // What the failing call was doing: ENOSPC is a write error (101) on writes.
 enum class Operation { Open, Create, Read, Write, Seek, Close, Rename, Erase, Directory, Attribute, Other };

@@ -12,7 +12,7 @@ namespace textutil {
 bool FileExists(std::string_view name);
 bool DeleteFile(std::string_view name);  // true when it existed and was deleted
 
-constexpr host::DosError kRenameTargetExists = 99;
+using status::kRenameTargetExists;
 struct RenameResult {
   bool ok = false;
   host::DosError code = 0;
