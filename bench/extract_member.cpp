@@ -15,12 +15,11 @@ namespace {
 int Extract(const std::string& packetName, const std::string& outputName) {
   PacketEngine engine;
   engine.OpenPacket(packetName);
-  MemberDirectory dir;
+  OwnedDirectory dir;
   engine.InitDirectory(dir);
   engine.LoadDirectory(dir, nullptr);
-  if (engine.PacketStatus == 0) engine.ExtractMember(*dir.head, outputName);
+  if (engine.PacketStatus == 0) engine.ExtractMember(*dir->head, outputName);
   const uint16_t status = engine.PacketStatus;
-  FreeDirectory(dir);
   engine.ClosePacket();
   if (status != 0) std::fprintf(stderr, "%s: status %u\n", packetName.c_str(), status);
   return status == 0 ? 0 : 1;

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "engine/list_owner.h"
+
 // One mask or one file: directory as typed (upper case, with its trailing
 // backslash, or empty), name (at most 8) and extension without its dot (at most 3).
 struct MaskEntry {
@@ -21,6 +23,8 @@ struct MaskList {
 void InitMaskList(MaskList& list);
 // Releases every entry and empties the head.
 void FreeMaskList(MaskList& list);
+// A mask list freed when it goes out of scope.
+using OwnedMaskList = ListOwner<MaskList, FreeMaskList>;
 
 // The name split as a mask is: directory (through the last "\" or ":"),
 // name up to the first ".", extension from that dot (dot included).

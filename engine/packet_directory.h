@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/list_owner.h"
 #include "engine/packet_format.h"
 
 struct DirectoryEntry {
@@ -29,3 +30,5 @@ bool AppendEntry(MemberDirectory& dir, const MemberHeader& header, uint32_t data
 bool InsertEntrySorted(MemberDirectory& dir, const MemberHeader& header, uint32_t dataPos, int key);
 // Releases every entry and empties the list head.
 void FreeDirectory(MemberDirectory& dir);
+// A member directory freed when it goes out of scope.
+using OwnedDirectory = ListOwner<MemberDirectory, FreeDirectory>;

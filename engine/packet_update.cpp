@@ -83,17 +83,15 @@ void PacketEngine::AddFiles(const MaskList& selection) {
   BeginCompressingRewrite(*this);
   if (PacketStatus != 0) return;
 
-  MaskList files;
-  InitMaskList(files);
+  OwnedMaskList files;
   ExpandMasks(selection, files);
   if (PacketStatus != 0) {
-    FreeMaskList(files);
     AbortRewrite();
     return;
   }
   SortFileList(files);
 
-  MemberDirectory dir;
+  OwnedDirectory dir;
   InitDirectory(dir);
   if (NewPacket) {
     NewPacket = false;
@@ -111,8 +109,6 @@ void PacketEngine::AddFiles(const MaskList& selection) {
   }
   if (PacketStatus == 0) PacketStatus = PacketFile.Seek(FirstHeaderPos);
   if (PacketStatus != 0) {
-    FreeDirectory(dir);
-    FreeMaskList(files);
     AbortRewrite();
     return;
   }
@@ -120,11 +116,11 @@ void PacketEngine::AddFiles(const MaskList& selection) {
 
   // Every name the new packet will hold, to refuse a second member of one name.
   std::multiset<std::string> takenNames;
-  for (const DirectoryEntry* e = dir.head; e; e = e->next)
+  for (const DirectoryEntry* e = dir->head; e; e = e->next)
     takenNames.insert(SameFileKey(e->header.fileName.Str()));
 
-  const MaskEntry* f = files.head;
-  const DirectoryEntry* m = dir.head;
+  const MaskEntry* f = files->head;
+  const DirectoryEntry* m = dir->head;
   RunCopier kept(*this);
   while ((f || m) && PacketStatus == 0) {
     if (f && (!m || CompareToMember(*f, m->header.fileName.Str()) <= 0)) {
@@ -159,8 +155,6 @@ void PacketEngine::AddFiles(const MaskList& selection) {
     }
   }
   kept.Flush();
-  FreeDirectory(dir);
-  FreeMaskList(files);
   if (PacketStatus == 0)
     FinishRewrite();
   else
@@ -168,16 +162,13 @@ void PacketEngine::AddFiles(const MaskList& selection) {
 }
 
 void PacketEngine::AddFile(const std::string& name) {
-  MaskList selection;
-  InitMaskList(selection);
+  OwnedMaskList selection;
   PacketStatus = 0;
   if (!AddMaskExpanded(name, selection)) {
     if (PacketStatus == 0) PacketStatus = host::dos::kOutOfMemory;
-    FreeMaskList(selection);
     return;
   }
   AddFiles(selection);
-  FreeMaskList(selection);
 }
 
 void PacketEngine::FreshenMembers() {
@@ -219,24 +210,18 @@ void PacketEngine::FreshenMembers() {
 void PacketEngine::DeleteMembers(const MaskList& selection) {
   OptionsOff(optCompressing);
   OptionsOn(optDeleting);
-  MemberDirectory dir;
+  OwnedDirectory dir;
   InitDirectory(dir);
   LoadDirectory(dir, &selection);
-  if (PacketStatus != 0) {
-    FreeDirectory(dir);
-    return;
-  }
+  if (PacketStatus != 0) return;
   BeginRewrite();
   if (PacketStatus == 0) {
     PacketStatus = PacketFile.Seek(FirstHeaderPos);
     if (PacketStatus != 0) AbortRewrite();
   }
-  if (PacketStatus != 0) {
-    FreeDirectory(dir);
-    return;
-  }
+  if (PacketStatus != 0) return;
 
-  const DirectoryEntry* e = dir.head;
+  const DirectoryEntry* e = dir->head;
   NextHeaderPos = FirstHeaderPos;
   MemberHeader header;
   uint32_t dataPos = 0;
@@ -251,7 +236,6 @@ void PacketEngine::DeleteMembers(const MaskList& selection) {
     }
     NextHeaderPos = next;
   }
-  FreeDirectory(dir);
   if (PacketStatus == 0)
     FinishRewrite();
   else

@@ -31,17 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TitleRecord title;
     engine.ReadTitle(title);
     engine.PacketStatus = 0;
-    MemberDirectory dir;
+    OwnedDirectory dir;
     engine.InitDirectory(dir);
     engine.LoadDirectorySorted(dir, nullptr, static_cast<int>(size % 4));
     uint32_t total = 0;
     engine.SetOutputSink([&](const uint8_t* block, size_t length) {
       for (size_t i = 0; i < length; i++) total += block[i];
     });
-    for (DirectoryEntry* entry = dir.head; entry != nullptr; entry = entry->next) {
+    for (DirectoryEntry* entry = dir->head; entry != nullptr; entry = entry->next) {
       engine.ExtractMember(*entry, entry->header.fileName.Str());
     }
-    FreeDirectory(dir);
   }
   engine.ClosePacket();
   return 0;

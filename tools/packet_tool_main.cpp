@@ -39,8 +39,7 @@ bool FileContentId(const std::string& name, uint32_t& id) {
 }
 
 int AddFiles(PacketEngine& engine, const std::string& packet, const std::vector<std::string>& masks) {
-  MaskList selection;
-  InitMaskList(selection);
+  OwnedMaskList selection;
   for (const std::string& mask : masks) engine.AddMaskPlain(mask, selection);
 
   // Each member's descriptive fields: its name as subject, keywords from it.
@@ -66,17 +65,18 @@ int AddFiles(PacketEngine& engine, const std::string& packet, const std::vector<
   if (engine.PacketStatus == host::dos::kFileNotFound) engine.CreatePacket(packet);
   if (engine.PacketStatus != 0) return Fail(engine, packet);
   engine.AddFiles(selection);
-  FreeMaskList(selection);
   if (engine.PacketStatus != 0) return Fail(engine, packet);
 
   // A fresh title record with the new member count.
   engine.SetOpenNoticeHook(nullptr);
   engine.OpenPacket(packet);
-  MemberDirectory dir;
-  engine.InitDirectory(dir);
-  engine.LoadDirectory(dir, nullptr);
-  const int16_t count = static_cast<int16_t>(dir.count);
-  FreeDirectory(dir);
+  int16_t count = 0;
+  {
+    OwnedDirectory dir;
+    engine.InitDirectory(dir);
+    engine.LoadDirectory(dir, nullptr);
+    count = static_cast<int16_t>(dir->count);
+  }
   if (engine.PacketStatus != 0) return Fail(engine, packet);
   TitleRecord title;
   engine.ReadTitle(title);
@@ -92,23 +92,19 @@ int ListPacket(PacketEngine& engine, const std::string& packet) {
   if (engine.PacketStatus != 0) return Fail(engine, packet);
   TitleRecord title;
   engine.ReadTitle(title);
-  MemberDirectory dir;
+  OwnedDirectory dir;
   engine.InitDirectory(dir);
   engine.LoadDirectory(dir, nullptr);
-  if (engine.PacketStatus != 0) {
-    FreeDirectory(dir);
-    return Fail(engine, packet);
-  }
+  if (engine.PacketStatus != 0) return Fail(engine, packet);
   std::printf("%s: \"%s\", %d members\n", packet.c_str(), title.title.Str().c_str(), title.memberCount);
   std::printf("%-12s %-5s %8s %8s %-6s %-10s %s\n", "Name", "Meth", "Size", "Packed", "CRC", "Content id",
               "Subject / From / Keys");
-  for (const DirectoryEntry* e = dir.head; e; e = e->next) {
+  for (const DirectoryEntry* e = dir->head; e; e = e->next) {
     const MemberHeader& h = e->header;
     std::printf("%-12s %.5s %8u %8u %04X   %08X   %s / %s / %s\n", h.fileName.Str().c_str(), h.method.data(),
                 h.unpackedSize, h.packedSize, h.crc16, h.contentId, h.subject.Str().c_str(),
                 h.from.Str().c_str(), h.keys.Str().c_str());
   }
-  FreeDirectory(dir);
   engine.ClosePacket();
   return 0;
 }
@@ -119,11 +115,11 @@ int ExtractAll(PacketEngine& engine, const std::string& packet) {
   engine.OptionsOn(optKeepPaths);
   engine.OpenPacket(packet);
   if (engine.PacketStatus != 0) return Fail(engine, packet);
-  MemberDirectory dir;
+  OwnedDirectory dir;
   engine.InitDirectory(dir);
   engine.LoadDirectory(dir, nullptr);
   int result = engine.PacketStatus == 0 ? 0 : Fail(engine, packet);
-  for (const DirectoryEntry* e = dir.head; e && result == 0; e = e->next) {
+  for (const DirectoryEntry* e = dir->head; e && result == 0; e = e->next) {
     const std::string name = e->header.fileName.Str();
     engine.ExtractMember(*e, name);
     if (engine.PacketStatus != 0)
@@ -131,7 +127,6 @@ int ExtractAll(PacketEngine& engine, const std::string& packet) {
     else
       std::printf("extracted %s (CRC-16 checked)\n", name.c_str());
   }
-  FreeDirectory(dir);
   engine.ClosePacket();
   return result;
 }
