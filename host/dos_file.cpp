@@ -125,6 +125,7 @@ DosError DosFile::Write(const void* buffer, size_t count) {
   const char* from = static_cast<const char*>(buffer);
   size_t written = 0;
   while (written < count) {
+    if (StopPending()) return dos::kStopped;
     ssize_t n = write(fd_, from + written, count - written);
     if (n < 0) {
       if (errno == EINTR) continue;

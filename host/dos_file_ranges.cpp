@@ -52,6 +52,7 @@ DosError DosFile::CopyRangeTo(DosFile& target, int64_t position, uint64_t count)
   bool kernelCopy = true;
   std::unique_ptr<char[]> block;
   while (count > 0) {
+    if (StopPending()) return dos::kStopped;
     if (DosError error = fault::Check(fault::Kind::Read)) return error;
     if (DosError error = fault::Check(fault::Kind::Write)) return error;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(count, kCopyChunk));

@@ -2,9 +2,15 @@
 // newest; std::atexit runs the chain when main returns.
 #include "host/exit_chain.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#include "host/stop_signals.h"
 
 namespace host {
 namespace {
@@ -17,9 +23,12 @@ struct Entry {
 struct Chain {
   std::vector<Entry> entries;
   int nextId = 1;
-  bool running = false;
   bool hookedAtExit = false;
 };
+
+// Atomic: the file layer asks from whichever thread does the I/O.
+std::atomic<int> running = 0;     // chain runs under way (a procedure may stop again)
+bool inAtExit = false;            // the chain runs from std::atexit
 
 Chain& TheChain() {
   static Chain* chain = new Chain;  // never destroyed: it runs during exit
@@ -27,27 +36,39 @@ Chain& TheChain() {
 }
 
 // Each procedure is taken off before it runs, so a stop from inside one
-// cannot run it again.
+// cannot run it again; such a stop goes on with the procedures after it,
+// so none is skipped (the terminal's restore is usually the last).
 void RunChain() {
   Chain& chain = TheChain();
-  if (chain.running) return;
-  chain.running = true;
+  ++running;
   while (!chain.entries.empty()) {
     ExitProcedure procedure = std::move(chain.entries.back().procedure);
     chain.entries.pop_back();
     if (procedure) procedure();
   }
-  chain.running = false;
+  --running;
+}
+
+// On return from main: a stop signal that came on the way out still ends
+// the process as the signal would.
+void RunChainAtExit() {
+  inAtExit = true;
+  RunChain();
+  EndIfStopPending();
 }
 
 }  // namespace
 
-int AddExitProcedure(ExitProcedure procedure) {
+void RunChainOnReturnFromMain() {
   Chain& chain = TheChain();
-  if (!chain.hookedAtExit) {
-    chain.hookedAtExit = true;
-    std::atexit(RunChain);
-  }
+  if (chain.hookedAtExit) return;
+  chain.hookedAtExit = true;
+  std::atexit(RunChainAtExit);
+}
+
+int AddExitProcedure(ExitProcedure procedure) {
+  RunChainOnReturnFromMain();
+  Chain& chain = TheChain();
   chain.entries.push_back(Entry{chain.nextId, std::move(procedure)});
   return chain.nextId++;
 }
@@ -63,7 +84,15 @@ void RemoveExitProcedure(int id) {
 
 void ExitProgram(int code) {
   RunChain();
+  EndIfStopPending();
+  // std::exit must not be called again from inside an exit handler.
+  if (inAtExit) {
+    std::fflush(nullptr);
+    _exit(code);
+  }
   std::exit(code);
 }
+
+bool ExitChainRunning() { return running > 0; }
 
 }  // namespace host

@@ -19,6 +19,9 @@ constexpr Code kOutOfMemory = 8;
 constexpr Code kInvalidDrive = 15;
 constexpr Code kNotSameDevice = 17;
 constexpr Code kNoMoreFiles = 18;
+// Failed on purpose, as DOS fails a call its critical-error handler refuses:
+// a stop signal is pending and the operation under way gives up.
+constexpr Code kStopped = 83;
 // "File Already Exists": a second member of one stored name, or a rewrite
 // whose old packet is still there from an interrupted one.
 constexpr Code kFileExists = 80;

@@ -1,16 +1,19 @@
 // Test program: adds one file to a packet slowly, writing "o" at each
-// progress step, so that a test can kill it in the middle of the rewrite.
+// progress step, so that a test can kill or stop it in the middle of the
+// rewrite.
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "engine/packet_engine.h"
+#include "host/stop_signals.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: writer_add PACKET FILE\n");
     return 2;
   }
+  host::InstallSignalPath();
   PacketEngine engine;
   engine.OpenPacket(argv[1]);
   if (engine.PacketStatus == 2) engine.CreatePacket(argv[1]);
