@@ -1,7 +1,9 @@
 // Member extraction: the stream vectors, output files with their time
 // stamps, the sink, directories under optKeepPaths and every failure row.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -299,6 +301,41 @@ TEST_F(ExtractTest, SamplePacketDecodes) {
     const std::string text = SinkAll(*e);
     EXPECT_EQ(engine_.PacketStatus, 0) << name;
     EXPECT_EQ(text, ReadFileBytes(fs::path(SOURCE_ROOT) / "examples" / "snippets" / name));
+  }
+}
+
+// The fixture's headers were written elsewhere: their fields are read here at
+// the on-disk offsets by hand, and the extracted files carry the 1994 stamp.
+TEST_F(ExtractTest, SamplePacketHeaderFieldsAndDates) {
+  const std::string raw = ReadFileBytes(fs::path(FIXTURES_DIR) / "packets" / "snippets.vsk");
+  const auto le = [&](size_t at, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(raw.at(at + i));
+    return value;
+  };
+  engine_.OpenPacket(std::string(FIXTURES_DIR) + "/packets/snippets.vsk");
+  engine_.InitDirectory(members_);
+  engine_.LoadDirectory(members_, nullptr);
+  ASSERT_EQ(engine_.PacketStatus, 0);
+  ASSERT_EQ(members_.count, 3);
+  for (DirectoryEntry* e = members_.head; e != nullptr; e = e->next) {
+    const MemberHeader& h = e->header;
+    const std::string name = h.fileName.Str();
+    const size_t start = e->dataPos - h.headerSize - 2;
+    EXPECT_EQ(h.unpackedSize, le(start + 11, 4)) << name;
+    EXPECT_EQ(h.time, le(start + 15, 2)) << name;
+    EXPECT_EQ(h.date, le(start + 17, 2)) << name;
+    EXPECT_EQ(h.attribute, le(start + 19, 2)) << name;
+
+    engine_.ExtractMember(*e, name);
+    ASSERT_EQ(engine_.PacketStatus, 0) << name;
+    struct stat info {};
+    ASSERT_EQ(stat(name.c_str(), &info), 0) << name;
+    struct tm local {};
+    localtime_r(&info.st_mtime, &local);
+    EXPECT_EQ(std::vector<int>({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min}),
+              std::vector<int>({1994, 1, 1, 12, 0}))
+        << name;
   }
 }
 

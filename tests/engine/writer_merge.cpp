@@ -58,6 +58,24 @@ TEST_F(WriterMerge, AddMergesByNameAndReplacesInPlace) {
   EXPECT_EQ(members[2].content, "the c");
 }
 
+TEST_F(WriterMerge, NameOrdersBeforeExtension) {
+  // Name order and extension order disagree here: A.Z before B.A by name.
+  Put("A.Z", "the z");
+  Put("B.A", "first b");
+  ASSERT_EQ(AddToPacket("P.VSK", "*.*"), 0);
+  ASSERT_EQ(MemberNames("P.VSK"), (Names{"A.Z", "B.A"}));
+
+  Put("B.A", "second b");
+  EXPECT_EQ(AddToPacket("P.VSK", "B.A"), 0);
+  Put("C.B", "the c");
+  ASSERT_EQ(AddToPacket("P.VSK", "C.B"), 0);
+  const std::vector<Member> members = ReadPacket("P.VSK");
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[0].header.fileName.Str(), "A.Z");
+  EXPECT_EQ(members[1].content, "second b");
+  EXPECT_EQ(members[2].header.fileName.Str(), "C.B");
+}
+
 TEST_F(WriterMerge, FilterRejectingAllKeepsOldMembersByteForByte) {
   Put("A.PAS", "aaaa aaaa aaaa");
   Put("B.PAS", "bbbb");
