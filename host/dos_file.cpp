@@ -171,6 +171,7 @@ DosError DosFile::Truncate() {
 
 DosError DosFile::Sync() {
   if (!IsOpen()) return dos::kInvalidHandle;
+  if (DosError error = fault::Check(fault::Kind::Flush)) return error;
   // Devices and pipes cannot be synced (EINVAL); there is nothing to flush.
   if (fsync(fd_) != 0 && errno != EINVAL) return DosErrorFromErrno(errno, Operation::Write);
   return dos::kOk;

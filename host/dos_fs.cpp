@@ -196,6 +196,7 @@ int64_t DiskFree(const std::string& dosPath) {
 }
 
 DosError SyncDirectory(const std::string& dosPath) {
+  if (DosError error = fault::Check(fault::Kind::Flush)) return error;
   std::string hostPath;
   if (DosError error = DirectoryHostPath(dosPath, hostPath)) return error;
   int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -11,7 +11,7 @@ struct Slot {
   DosError error = dos::kOk;
 };
 
-Slot slots[4];
+Slot slots[static_cast<int>(Kind::Flush) + 1];
 
 Slot& SlotOf(Kind kind) { return slots[static_cast<int>(kind)]; }
 

@@ -1,5 +1,5 @@
-// Test seam: make the Nth read, write, rename or create fail with a chosen
-// DOS error, to prove that no failure loses data. Counting starts at Arm.
+// Test seam: make the Nth read, write, rename, create or flush fail with a
+// chosen DOS error, to prove that no failure loses data. Counting starts at Arm.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +7,8 @@
 
 namespace host::fault {
 
-enum class Kind { Read, Write, Rename, Create };
+// Flush: a file or a directory put on disk (fsync).
+enum class Kind { Read, Write, Rename, Create, Flush };
 
 // The `nth` (1-based) operation of `kind` from now on fails with `error`;
 // nth 0 only counts.

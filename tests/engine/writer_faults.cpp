@@ -144,3 +144,27 @@ TEST_F(WriterFaults, Delete) {
 }
 
 }  // namespace
+
+// The new packet is flushed before it takes the packet's name and the
+// directory after: a failing file flush keeps the old packet.
+TEST_F(WriterFaults, NewPacketIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
+  Put("AB.PAS", SourceText(500));
+  fault::Arm(fault::Kind::Flush, 1, host::dos::kDiskWriteError);
+  EXPECT_EQ(AddToPacket("P.VSK", "AB.PAS"), host::dos::kDiskWriteError);
+  EXPECT_EQ(fault::Count(fault::Kind::Flush), 1);
+  EXPECT_TRUE(Bytes("P.VSK") == original_) << "the packet changed";
+  EXPECT_FALSE(std::filesystem::exists("P.)1(") || std::filesystem::exists("P.)2("));
+
+  // The rename in place failing: the file was flushed, the directory not yet.
+  fault::Reset();
+  fault::Arm(fault::Kind::Flush, 0, 0);
+  fault::Arm(fault::Kind::Rename, 2, host::dos::kAccessDenied);
+  EXPECT_EQ(AddToPacket("P.VSK", "AB.PAS"), host::dos::kAccessDenied);
+  EXPECT_EQ(fault::Count(fault::Kind::Flush), 1);
+  EXPECT_TRUE(Bytes("P.VSK") == original_) << "the packet changed";
+
+  fault::Reset();
+  fault::Arm(fault::Kind::Flush, 0, 0);
+  ASSERT_EQ(AddToPacket("P.VSK", "AB.PAS"), 0);
+  EXPECT_EQ(fault::Count(fault::Kind::Flush), 2);
+}

@@ -1,5 +1,5 @@
-// The fault seam: a chosen read, write, rename or create fails, and the
-// calls are counted.
+// The fault seam: a chosen read, write, rename, create or flush fails, and
+// the calls are counted.
 #include "host/fault_seam.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST_F(FaultSeam, NthWriteFailsOnceWithoutWriting) {
   EXPECT_EQ(ReadFileBytes(dir_ / "OUT.DAT"), "onesix");
 }
 
-TEST_F(FaultSeam, ReadRenameAndCreateFailWithTheChosenError) {
+TEST_F(FaultSeam, ReadRenameCreateAndFlushFailWithTheChosenError) {
   WriteFileBytes(dir_ / "IN.DAT", "data");
   DosFile file;
   ASSERT_EQ(file.Open("IN.DAT", host::OpenMode::ReadOnly), dos::kOk);
@@ -63,6 +63,14 @@ TEST_F(FaultSeam, ReadRenameAndCreateFailWithTheChosenError) {
   EXPECT_EQ(file.Create("MOVED.DAT"), dos::kWriteProtected);
   EXPECT_EQ(ReadFileBytes(dir_ / "MOVED.DAT"), "data");  // not truncated
   EXPECT_EQ(fault::Count(fault::Kind::Create), 1);
+
+  // Flushes of a file and of a directory count as one kind.
+  fault::Arm(fault::Kind::Flush, 2, dos::kDiskWriteError);
+  ASSERT_EQ(file.Open("MOVED.DAT", host::OpenMode::ReadWrite), dos::kOk);
+  EXPECT_EQ(file.Sync(), dos::kOk);
+  EXPECT_EQ(host::SyncDirectory("."), dos::kDiskWriteError);
+  EXPECT_EQ(file.Sync(), dos::kOk);
+  EXPECT_EQ(fault::Count(fault::Kind::Flush), 3);
 }
 
 TEST_F(FaultSeam, CountsPerKindAndResets) {
