@@ -3,37 +3,27 @@
 // to the original bytes with matching CRC-16, over a generated corpus.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/little_endian.h"
 #include "engine/packet_engine.h"
+#include "lzh_peers.h"
 #include "packet_builder.h"
 #include "test_support.h"
 
 namespace {
 
 using namespace packet_builder;
+using lzh_peers::FindOnPath;
+using lzh_peers::kPeerJar;
 using testing_support::ReadFileBytes;
 using testing_support::RunProgram;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
 namespace fs = std::filesystem;
-
-constexpr char kPeerJar[] = "/usr/share/java/jlha.jar";  // Debian package libjlha-java
-
-std::string FindOnPath(const std::string& program) {
-  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string dir; std::getline(path, dir, ':');)
-    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return (fs::path(dir) / program).string();
-  return "";
-}
 
 // Pascal-like source text: indented lines of keywords and identifiers.
 std::string SourceText(std::mt19937& random, size_t size) {

@@ -1,0 +1,179 @@
+// Opening a legacy LZH archive, walking its level-0 headers, building its
+// member list and extracting members to files through the engine's decoder.
+#include "engine/legacy_archive.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/little_endian.h"
+#include "engine/member_extract.h"
+#include "host/dos_path.h"
+#include "textutil/short_string.h"
+
+using namespace legacy;
+
+void FreeLegacyDirectory(LegacyDirectory& dir) {
+  for (LegacyEntry* entry = dir.head; entry != nullptr;) {
+    LegacyEntry* next = entry->next;
+    delete entry;
+    entry = next;
+  }
+  dir = LegacyDirectory{};
+}
+
+std::string LegacyOutputName(const std::string& storedName, bool keepPaths) {
+  std::string name = storedName;
+  std::replace(name.begin(), name.end(), '/', '\\');
+  if (keepPaths) return name;
+  const size_t last = name.find_last_of("\\:");
+  return last == std::string::npos ? name : name.substr(last + 1);
+}
+
+void LegacyArchive::OpenLegacyPacket(const std::string& name) {
+  CloseLegacyPacket();
+  name_ = textutil::CutTo(name, textutil::kPathCapacity);
+  engine_.PacketStatus = file_.Open(name_, host::OpenMode::ReadOnly);
+  if (engine_.PacketStatus != 0) return;
+  uint8_t lead[kSearchBytes];
+  size_t got = 0;
+  engine_.PacketStatus = file_.Read(lead, sizeof lead, got);
+  if (engine_.PacketStatus != 0) return;
+  // The method identifier "-l?x-" sits two bytes into the first header.
+  for (size_t i = 2; i + 5 < got; i++) {
+    if (lead[i] == '-' && lead[i + 1] == 'l' && lead[i + 4] == '-') {
+      firstHeaderPos_ = static_cast<uint32_t>(i - 2);
+      cursor_ = firstHeaderPos_;
+      return;
+    }
+  }
+  engine_.PacketStatus = status::kNotAPacket;
+}
+
+void LegacyArchive::CloseLegacyPacket() {
+  if (file_.IsOpen()) file_.Close();
+}
+
+bool LegacyArchive::ReadLegacyHeader(LegacyHeader& header, uint32_t& dataPos) {
+  engine_.PacketStatus = 0;
+  // Size byte, checksum, the fixed fields, the longest name a size byte
+  // allows and the CRC-16.
+  uint8_t bytes[kFixedHeaderBytes + 255 + 2];
+  size_t got = 0;
+  engine_.PacketStatus = file_.ReadAt(cursor_, bytes, kFixedHeaderBytes, got);
+  if (engine_.PacketStatus != 0) return false;
+  if (got >= 1 && bytes[off::kHeaderSize] == 0) return false;
+  if (got < kFixedHeaderBytes) {
+    engine_.PacketStatus = host::dos::kDiskReadError;
+    return false;
+  }
+  if (bytes[off::kMethod] != '-' || bytes[off::kMethod + 4] != '-') {
+    engine_.PacketStatus = status::kBadFormat;
+    return false;
+  }
+  const size_t nameLength = bytes[off::kNameLength];
+  size_t rest = 0;
+  engine_.PacketStatus = file_.ReadAt(cursor_ + kFixedHeaderBytes, bytes + kFixedHeaderBytes, nameLength + 2, rest);
+  if (engine_.PacketStatus != 0) return false;
+  if (rest < nameLength + 2) {
+    engine_.PacketStatus = host::dos::kDiskReadError;
+    return false;
+  }
+
+  header.headerSize = bytes[off::kHeaderSize];
+  header.headerChecksum = bytes[off::kChecksum];
+  std::copy_n(bytes + off::kMethod, 5, header.method.begin());
+  header.packedSize = GetLe32(bytes + off::kPackedSize);
+  header.unpackedSize = GetLe32(bytes + off::kUnpackedSize);
+  header.time = GetLe16(bytes + off::kTime);
+  header.date = GetLe16(bytes + off::kDate);
+  header.attribute = bytes[off::kAttribute];
+  header.level = bytes[off::kLevel];
+  header.fileName.Assign(std::string_view(reinterpret_cast<const char*>(bytes + off::kName), nameLength));
+  header.crc16 = GetLe16(bytes + off::kName + nameLength);
+
+  const int64_t data = cursor_ + static_cast<int64_t>(kHeaderOverhead + nameLength);
+  cursor_ = data + header.packedSize;
+  uint8_t sum = 0;
+  for (size_t i = off::kMethod; i < kHeaderOverhead + nameLength; i++) sum = static_cast<uint8_t>(sum + bytes[i]);
+  // A name the record cannot hold would be cut into another name; data
+  // positions past 32 bits cannot be members of an archive this reader knows.
+  if (sum != header.headerChecksum || nameLength > decltype(header.fileName)::kCapacity || data > UINT32_MAX) {
+    engine_.PacketStatus = status::kBadFormat;
+    return false;
+  }
+  dataPos = static_cast<uint32_t>(data);
+  return true;
+}
+
+void LegacyArchive::LoadLegacyDirectory(LegacyDirectory& dir, const MaskList* selection) {
+  cursor_ = firstHeaderPos_;
+  const MaskList everything;
+  LegacyHeader header;
+  uint32_t dataPos = 0;
+  while (ReadLegacyHeader(header, dataPos)) {
+    if (!MatchesSelection(header.fileName.Str(), selection != nullptr ? *selection : everything)) continue;
+    LegacyEntry* entry = dir.count < UINT16_MAX ? new (std::nothrow) LegacyEntry : nullptr;
+    if (entry == nullptr) {
+      engine_.PacketStatus = host::dos::kOutOfMemory;
+      return;
+    }
+    entry->header = header;
+    entry->dataPos = dataPos;
+    if (dir.tail != nullptr) dir.tail->next = entry;
+    else dir.head = entry;
+    dir.tail = entry;
+    dir.count++;
+  }
+  if (engine_.PacketStatus == 0 && dir.count == 0) engine_.PacketStatus = status::kNoMatchingMember;
+}
+
+namespace {
+
+// True when `output` names the file `archive` (so extracting would truncate
+// the archive while it is read).
+bool IsSameFile(const std::string& output, const std::string& archive) {
+  std::string a, b;
+  return host::HostPath(host::FullPath(output), a) == 0 && host::HostPath(host::FullPath(archive), b) == 0 && a == b;
+}
+
+}  // namespace
+
+void LegacyArchive::ExtractLegacyMember(const LegacyEntry& entry, const std::string& outputName) {
+  // Stored names are outside data: whatever remains of one must name a file
+  // below the current directory, and never the archive being read.
+  if (!StaysInCurrentDirectory(outputName) || outputName == "." || IsSameFile(outputName, name_)) {
+    engine_.PacketStatus = status::kCannotCreateOutput;
+    return;
+  }
+  ExtractRequest request;
+  request.dataPos = entry.dataPos;
+  request.methodDigit = entry.header.MethodDigit();
+  request.unpackedSize = entry.header.unpackedSize;
+  request.crc16 = entry.header.crc16;
+  request.time = entry.header.time;
+  request.date = entry.header.date;
+  // Always to a file: a sink the program installed for packet members is
+  // set aside for the call.
+  OutputSinkFn sink = std::move(engine_.OutputSink);
+  engine_.OutputSink = nullptr;
+  engine_.ExtractFrom(file_, request, outputName);
+  engine_.OutputSink = std::move(sink);
+}
+
+void LegacyArchive::ExtractLegacyFiles(const std::string& mask) {
+  engine_.OptionsOff(optCompressing + optDeleting);
+  MaskList selection;
+  if (!engine_.AddMaskExpanded(mask, selection)) {
+    engine_.PacketStatus = host::dos::kOutOfMemory;
+    return;
+  }
+  LegacyDirectory dir;
+  engine_.PacketStatus = 0;
+  LoadLegacyDirectory(dir, &selection);
+  const bool keepPaths = engine_.OptionsAreOn(optKeepPaths);
+  for (const LegacyEntry* entry = dir.head; entry != nullptr && engine_.PacketStatus == 0; entry = entry->next) {
+    if (entry->selected) ExtractLegacyMember(*entry, LegacyOutputName(entry->header.fileName.Str(), keepPaths));
+  }
+  FreeLegacyDirectory(dir);
+  FreeMaskList(selection);
+}
