@@ -131,7 +131,9 @@ TEST(LegacyArchive, BrokenArchivesStopWithTheirStatus) {
     EXPECT_EQ(ExtractAll(engine, "T.LZH"), c.status) << c.what;
     EXPECT_EQ(fs::exists(dir / "GOOD.TXT"), c.goodExtracted) << c.what;
     EXPECT_FALSE(fs::exists(dir / "LH5.TXT")) << c.what;
-    if (c.kept != nullptr) EXPECT_TRUE(fs::exists(dir / c.kept)) << c.what;
+    if (c.kept != nullptr) {
+      EXPECT_TRUE(fs::exists(dir / c.kept)) << c.what;
+    }
   }
 }
 
@@ -157,14 +159,16 @@ TEST(LegacyArchive, StoredNamesNeverLeadOutOfTheDirectory) {
     fs::create_directory(outer / "WORK");
     const std::string archive = Level0Archive({Stored(c.stored, "payload")});
     WriteFileBytes(outer / "WORK" / "T.LZH", archive);
+    outer.Enter();
     fs::current_path(outer / "WORK");
     PacketEngine engine;
     if (c.keepPaths) engine.OptionsOn(optKeepPaths);
     EXPECT_EQ(ExtractAll(engine, "T.LZH"), c.status) << c.stored;
     EXPECT_FALSE(fs::exists(outer / "EVIL.TXT")) << c.stored;
     EXPECT_EQ(ReadFileBytes(outer / "WORK" / "T.LZH"), archive) << c.stored;
-    if (c.created != nullptr) EXPECT_EQ(ReadFileBytes(outer / "WORK" / c.created), "payload") << c.stored;
-    fs::current_path(outer.path());
+    if (c.created != nullptr) {
+      EXPECT_EQ(ReadFileBytes(outer / "WORK" / c.created), "payload") << c.stored;
+    }
   }
 }
 
