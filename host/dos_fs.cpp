@@ -94,6 +94,19 @@ DosError RenameFile(const std::string& from, const std::string& to) {
   return dos::kOk;
 }
 
+DosError ReplaceFile(const std::string& from, const std::string& to) {
+  if (DosError error = fault::Check(fault::Kind::Rename)) return error;
+  std::string hostFrom, hostTo;
+  struct stat fromStatus, toStatus;
+  if (DosError error = HostPath(from, hostFrom)) return error;
+  if (DosError error = HostPath(to, hostTo)) return error;
+  if (lstat(hostFrom.c_str(), &fromStatus) != 0) return ErrorForPath(errno, hostFrom, Operation::Rename);
+  if (lstat(hostTo.c_str(), &toStatus) != 0) return ErrorForPath(errno, hostTo, Operation::Rename);
+  if (!S_ISREG(fromStatus.st_mode) || !S_ISREG(toStatus.st_mode) || IsReadOnly(toStatus)) return dos::kAccessDenied;
+  if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return ErrorForPath(errno, hostTo, Operation::Rename);
+  return dos::kOk;
+}
+
 DosError GetAttributes(const std::string& dosPath, uint8_t& attributes) {
   attributes = 0;
   std::string hostPath;

@@ -21,6 +21,9 @@ constexpr uint8_t kAnyFile = 0x3F;
 DosError EraseFile(const std::string& dosPath);
 // Fails (5) when `to` exists, as DOS rename does.
 DosError RenameFile(const std::string& from, const std::string& to);
+// Puts `from` in the place of the existing file `to` in one step, so that no
+// moment leaves neither; a read-only `to` is refused (5), as erasing it is.
+DosError ReplaceFile(const std::string& from, const std::string& to);
 DosError GetAttributes(const std::string& dosPath, uint8_t& attributes);
 DosError SetAttributes(const std::string& dosPath, uint8_t attributes);
 DosError GetFileDateTime(const std::string& dosPath, uint32_t& packed);

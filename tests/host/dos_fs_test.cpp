@@ -70,6 +70,22 @@ TEST(DosFs, EraseAndRenameThroughUpperCaseNames) {
   EXPECT_EQ(host::EraseFile("SUB"), dos::kAccessDenied);
 }
 
+TEST(DosFs, ReplaceTakesTheOldNameInOneStepAndSparesReadOnlyFiles) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "crt.vsk", "old");
+  WriteFileBytes(dir / "CRT.FIL", "new");
+  ASSERT_EQ(host::ReplaceFile("CRT.FIL", "CRT.VSK"), dos::kOk);
+  EXPECT_EQ(ReadFileBytes(dir / "crt.vsk"), "new");  // the old file's spelling stays
+  EXPECT_FALSE(fs::exists(dir / "CRT.FIL"));
+  EXPECT_EQ(host::ReplaceFile("CRT.FIL", "CRT.VSK"), dos::kFileNotFound);
+  WriteFileBytes(dir / "CRT.FIL", "newer");
+  EXPECT_EQ(host::ReplaceFile("CRT.FIL", "MISSING.VSK"), dos::kFileNotFound);
+  chmod((dir / "crt.vsk").c_str(), 0444);
+  EXPECT_EQ(host::ReplaceFile("CRT.FIL", "CRT.VSK"), dos::kAccessDenied);
+  EXPECT_EQ(ReadFileBytes(dir / "crt.vsk"), "new");
+}
+
 TEST(DosFs, ReadOnlyFileResistsEraseUntilArchiveAttributeIsSet) {
   ScratchDir dir;
   dir.Enter();
