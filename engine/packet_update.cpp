@@ -1,5 +1,6 @@
 // The operations built on the rewrite: adding files merged into the members
 // by name, freshening members from newer files, and deleting members.
+#include <map>
 #include <set>
 
 #include "engine/member_compress.h"
@@ -63,6 +64,28 @@ class RunCopier {
   uint32_t begin_ = 0, end_ = 0;
 };
 
+// With names stored without their directory, a file whose stored name a
+// member already has (a copy made elsewhere of a file added before) replaces
+// that member in its place; the first such file for a member wins, later
+// ones are refused as second members of the name. Files that equal the
+// member's stored name exactly are merged in their place anyway.
+std::map<const DirectoryEntry*, const MaskEntry*> ReplacementsByStoredName(const PacketEngine& engine,
+                                                                           const MemberDirectory& dir,
+                                                                           const MaskList& files) {
+  std::map<const DirectoryEntry*, const MaskEntry*> replacements;
+  if (!engine.OptionsAreOn(optStripPaths)) return replacements;
+  std::map<std::string, const DirectoryEntry*> members;
+  for (const DirectoryEntry* e = dir.head; e; e = e->next)
+    members.emplace(SameFileKey(e->header.fileName.Str()), e);
+  for (const MaskEntry* f = files.head; f; f = f->next) {
+    const std::string candidate = CandidatePath(*f);
+    const auto member = members.find(SameFileKey(StoredMemberName(engine, candidate)));
+    if (member == members.end() || candidate == member->second->header.fileName.Str()) continue;
+    replacements.emplace(member->second, f);
+  }
+  return replacements;
+}
+
 // After a compression attempt: a result hook that answers continue passes
 // over a failure outside 100..163, unless the failed member could not be
 // cut back out of the output.
@@ -118,12 +141,17 @@ void PacketEngine::AddFiles(const MaskList& selection) {
   std::multiset<std::string> takenNames;
   for (const DirectoryEntry* e = dir->head; e; e = e->next)
     takenNames.insert(SameFileKey(e->header.fileName.Str()));
+  const std::map<const DirectoryEntry*, const MaskEntry*> replacements = ReplacementsByStoredName(*this, dir, files);
+  std::set<const MaskEntry*> replacing;
+  for (const auto& [member, file] : replacements) replacing.insert(file);
 
   const MaskEntry* f = files->head;
   const DirectoryEntry* m = dir->head;
   RunCopier kept(*this);
   while ((f || m) && PacketStatus == 0) {
-    if (f && (!m || CompareToMember(*f, m->header.fileName.Str()) <= 0)) {
+    if (f && replacing.count(f)) {
+      f = f->next;  // offered in the place of the member it replaces
+    } else if (f && (!m || CompareToMember(*f, m->header.fileName.Str()) <= 0)) {
       kept.Flush();
       if (PacketStatus != 0) break;
       std::string candidate = CandidatePath(*f);
@@ -149,6 +177,21 @@ void PacketEngine::AddFiles(const MaskList& selection) {
         }
       }
       f = f->next;
+    } else if (const auto found = replacements.find(m); found != replacements.end()) {
+      kept.Flush();
+      if (PacketStatus != 0) break;
+      // The member keeps its stored name and its place; a file the filter
+      // rejects, or a failure passed over, keeps the old member.
+      std::string candidate = CandidatePath(*found->second);
+      MemberHeader working = m->header;
+      bool frozen = false;
+      if (!IsRewriteFile(*found->second, WriterState(*this)) && (!FilterHook || FilterHook(candidate, working))) {
+        FreezeFileAs(*this, candidate, m->header.fileName.Str(), working);
+        frozen = PacketStatus == 0;
+        ConsultResultHook(*this, working);
+      }
+      if (!frozen && PacketStatus == 0) kept.Add(*m);
+      m = m->next;
     } else {
       kept.Add(*m);
       m = m->next;

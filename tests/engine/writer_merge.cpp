@@ -130,39 +130,60 @@ TEST_F(WriterMerge, MissingFileRestoresThePacket) {
   EXPECT_EQ(Bytes("P.VSK"), before);
 }
 
-TEST_F(WriterMerge, SecondMemberOfOneStoredNameIsRefused) {
+TEST_F(WriterMerge, FileStoredUnderAMembersNameReplacesItInPlace) {
   std::filesystem::create_directory("SRC");
   Put("A.PAS", "a");
+  Put("C.PAS", "c");
   Put("SRC/A.PAS", "another a");
-  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
-  const std::string before = Bytes("P.VSK");
+  ASSERT_EQ(AddToPacket("P.VSK", "?.PAS"), 0);
 
+  // Names stored without their directory: the copy in SRC replaces A.PAS
+  // where it stands, and the member count stays.
   PacketEngine engine;
   engine.OptionsOn(optStripPaths);
-  EXPECT_EQ(AddToPacket(engine, "P.VSK", "SRC\\A.PAS"), kMemberNameTaken);
+  ASSERT_EQ(AddToPacket(engine, "P.VSK", "SRC\\A.PAS"), 0);
+  std::vector<Member> members = ReadPacket("P.VSK");
+  ASSERT_EQ(MemberNames("P.VSK"), (Names{"A.PAS", "C.PAS"}));
+  EXPECT_EQ(members[0].content, "another a");
+  EXPECT_EQ(members[1].content, "c");
+
+  // A filter that rejects the replacement keeps the old member byte for byte.
+  const std::string before = Bytes("P.VSK");
+  Put("SRC/A.PAS", "a third a");
+  engine.SetFilterHook([](std::string&, MemberHeader&) { return false; });
+  ASSERT_EQ(AddToPacket(engine, "P.VSK", "SRC\\A.PAS"), 0);
   EXPECT_EQ(Bytes("P.VSK"), before);
+}
 
-  // Nor may a replacement take a name another member has.
-  PacketEngine plain;
-  ASSERT_EQ(AddToPacket(plain, "P.VSK", "SRC\\A.PAS"), 0);
-  ASSERT_EQ(MemberNames("P.VSK"), (Names{"A.PAS", "SRC\\A.PAS"}));
-  const std::string both = Bytes("P.VSK");
-  EXPECT_EQ(AddToPacket(engine, "P.VSK", "SRC\\A.PAS"), kMemberNameTaken);
-  EXPECT_EQ(Bytes("P.VSK"), both);
-  Put("P.VSK", before);
+TEST_F(WriterMerge, SecondMemberOfOneStoredNameIsRefused) {
+  std::filesystem::create_directory("SRC");
+  std::filesystem::create_directory("LIB");
+  Put("B.PAS", "b");
+  Put("SRC/A.PAS", "a");
+  Put("LIB/A.PAS", "another a");
+  ASSERT_EQ(AddToPacket("P.VSK", "B.PAS"), 0);
+  const std::string before = Bytes("P.VSK");
 
-  // A result hook may pass over the refusal: the rest of the add goes on.
-  Put("SRC/B.PAS", "b");
-  engine.SetResultHook([](const MemberHeader&, uint16_t) { return true; });
+  // Two new files of one stored name: the second is refused.
+  PacketEngine engine;
+  engine.OptionsOn(optStripPaths);
   MaskList masks;
   InitMaskList(masks);
   engine.OpenPacket("P.VSK");
-  engine.AddMaskExpanded("SRC\\*.PAS", masks);
+  engine.AddMaskExpanded("SRC\\A.PAS", masks);
+  engine.AddMaskExpanded("LIB\\A.PAS", masks);
+  engine.AddFiles(masks);
+  EXPECT_EQ(engine.PacketStatus, kMemberNameTaken);
+  EXPECT_EQ(Bytes("P.VSK"), before);
+
+  // A result hook may pass over the refusal: the rest of the add goes on.
+  engine.SetResultHook([](const MemberHeader&, uint16_t) { return true; });
+  engine.OpenPacket("P.VSK");
   engine.AddFiles(masks);
   FreeMaskList(masks);
   ASSERT_EQ(engine.PacketStatus, 0);
-  EXPECT_EQ(MemberNames("P.VSK"), (Names{"A.PAS", "B.PAS"}));
-  EXPECT_EQ(ReadPacket("P.VSK")[0].content, "a");
+  EXPECT_EQ(MemberNames("P.VSK"), (Names{"B.PAS", "A.PAS"}));
+  EXPECT_EQ(ReadPacket("P.VSK")[1].content, "another a");  // LIB sorts first
 }
 
 TEST_F(WriterMerge, ClearedFailureLeavesNoBrokenMember) {
