@@ -1,0 +1,214 @@
+// The indexed text file: block reads with the end-of-file mark, the line
+// reader over the buffer, byte positioning and the line index.
+#include "viewer/indexed_text_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/dos_path.h"
+#include "textutil/soft_memory.h"
+
+namespace viewer {
+namespace {
+
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kEndOfFileMark = 26;
+
+}  // namespace
+
+void IndexedTextFile::SoftFree::operator()(void* pointer) const {
+  textutil::ReleaseMem(pointer, size);
+}
+
+std::unique_ptr<IndexedTextFile> IndexedTextFile::Open(const std::string& name,
+                                                       size_t requestedBlockSize) {
+  std::unique_ptr<IndexedTextFile> text(new IndexedTextFile);
+  // The largest block that can be had, as long as it is more than a line.
+  size_t blockSize = requestedBlockSize;
+  void* buffer = nullptr;
+  while (blockSize >= kMinBlockSize && (buffer = textutil::TryGetMem(blockSize)) == nullptr)
+    blockSize /= 2;
+  if (buffer == nullptr) return nullptr;
+  text->buffer_ = SoftBlock<uint8_t>(static_cast<uint8_t*>(buffer), SoftFree{blockSize});
+  text->name_ = host::FullPath(name).substr(0, kMaxNameLength);
+
+  text->status = TextFileStatus(text->file_.Open(name, host::OpenMode::ReadOnly));
+  int64_t size = 0;
+  if (text->status == text_status::kOk) text->status = TextFileStatus(text->file_.Size(size));
+  if (text->status != text_status::kOk) return text;
+  text->blockSize_ = blockSize;
+
+  const uint64_t entries = uint64_t(size) / blockSize + 1;
+  if (entries > kMaxIndexEntries) return nullptr;
+  text->size_ = uint32_t(size);
+  text->indexEntries_ = size_t(entries);
+  if (!text->BuildIndex()) return nullptr;
+  return text;
+}
+
+IndexedTextFile::~IndexedTextFile() { Close(); }
+
+bool IndexedTextFile::BuildIndex() {
+  void* index = textutil::TryGetMem(indexEntries_ * sizeof(IndexEntry));
+  if (index == nullptr) return false;
+  index_ = SoftBlock<IndexEntry>(static_cast<IndexEntry*>(index),
+                                 SoftFree{indexEntries_ * sizeof(IndexEntry)});
+  index_[0] = IndexEntry{1, 0};
+  indexUsed_ = 1;
+  // About one entry per block: the first line to start after the reader has
+  // moved into a new block.
+  while (true) {
+    ReadLine();
+    if (status != text_status::kOk) break;
+    ++lineCount_;
+    if (blockNumber_ > indexUsed_ && indexUsed_ < indexEntries_)
+      index_[indexUsed_++] = IndexEntry{lineCount_ + 1, Position()};
+  }
+  // A read error stays for the caller to see; the index holds what was counted.
+  if (status == text_status::kEndOfFile) Rewind();
+  currentLine_ = 0;
+  return true;
+}
+
+TextFileStatus IndexedTextFile::ReadBlock() {
+  const uint32_t blockStart = blockNumber_ * uint32_t(blockSize_);
+  size_t got = 0;
+  cursor_ = 0;
+  bytesLeft_ = bytesValid_ = 0;
+  if (host::DosError error = file_.Read(buffer_.get(), blockSize_, got)) return TextFileStatus(error);
+  if (got == 0) return text_status::kEndOfFile;
+  ++blockNumber_;
+  // The mark is dropped only as the file's last byte: one at the end of a
+  // block inside the file is text like any other byte.
+  if (buffer_[got - 1] == kEndOfFileMark && blockStart + got == size_) --got;
+  if (got == 0) return text_status::kEndOfFile;
+  bytesValid_ = bytesLeft_ = got;
+  return text_status::kOk;
+}
+
+void IndexedTextFile::AppendChunk(const uint8_t* chunk, size_t count) {
+  // The line feed of a CR LF pair, also when the pair straddles two blocks.
+  if (count > 0 && chunk[0] == kLineFeed) {
+    ++chunk;
+    --count;
+  }
+  const size_t room = kMaxLineLength - line_.size();
+  line_.append(reinterpret_cast<const char*>(chunk), std::min(count, room));
+}
+
+void IndexedTextFile::ReadLine() {
+  line_.clear();
+  if (blockSize_ == 0) {
+    status = text_status::kZeroBlockSize;
+    return;
+  }
+  while (true) {
+    if (bytesLeft_ == 0) {
+      const TextFileStatus read = ReadBlock();
+      if (read != text_status::kOk) {
+        // A last line without a line end still counts.
+        status = read == text_status::kEndOfFile && !line_.empty() ? text_status::kOk : read;
+        return;
+      }
+    }
+    const uint8_t* start = buffer_.get() + cursor_;
+    const auto* end = static_cast<const uint8_t*>(std::memchr(start, kCarriageReturn, bytesLeft_));
+    const size_t count = end != nullptr ? size_t(end - start) : bytesLeft_;
+    AppendChunk(start, count);
+    if (end != nullptr) {
+      cursor_ += count + 1;
+      bytesLeft_ -= count + 1;
+      status = text_status::kOk;
+      return;
+    }
+    cursor_ += count;
+    bytesLeft_ = 0;
+  }
+}
+
+uint8_t IndexedTextFile::ReadChar() {
+  if (blockSize_ == 0) {
+    status = text_status::kZeroBlockSize;
+    return 0;
+  }
+  if (bytesLeft_ == 0) {
+    status = ReadBlock();
+    if (status != text_status::kOk) return 0;
+  }
+  --bytesLeft_;
+  status = text_status::kOk;
+  return buffer_[cursor_++];
+}
+
+void IndexedTextFile::Seek(uint32_t offset) {
+  if (blockSize_ == 0) {
+    status = text_status::kZeroBlockSize;
+    return;
+  }
+  const uint32_t block = offset / uint32_t(blockSize_) + 1;
+  const size_t within = offset % blockSize_;
+  if (block != blockNumber_ || bytesValid_ == 0) {
+    blockNumber_ = block - 1;
+    if (host::DosError error = file_.Seek(int64_t(blockNumber_) * int64_t(blockSize_))) {
+      status = TextFileStatus(error);
+      return;
+    }
+    const TextFileStatus read = ReadBlock();
+    if (read != text_status::kOk) {
+      status = read;
+      return;
+    }
+  }
+  if (within >= bytesValid_) {
+    status = text_status::kReadPastEnd;
+    return;
+  }
+  cursor_ = within;
+  bytesLeft_ = bytesValid_ - within;
+  status = text_status::kOk;
+}
+
+uint32_t IndexedTextFile::Position() const {
+  if (blockNumber_ == 0) return 0;
+  return (blockNumber_ - 1) * uint32_t(blockSize_) + uint32_t(cursor_);
+}
+
+void IndexedTextFile::GotoLine(uint32_t n) {
+  if (n == 0 || n > lineCount_) {
+    status = text_status::kReadPastEnd;
+    return;
+  }
+  if (n == currentLine_ + 1) {
+    // Sequential reading is not re-positioned.
+    ReadLine();
+    ++currentLine_;
+  } else {
+    // The last recorded entry that starts at or before line n.
+    const IndexEntry* first = index_.get() + 1;
+    const IndexEntry* last = index_.get() + indexUsed_;
+    const IndexEntry* above =
+        std::lower_bound(first, last, n, [](const IndexEntry& e, uint32_t line) { return e.line < line; });
+    const IndexEntry& start = *(above - 1);
+    Seek(start.offset);
+    if (status == text_status::kOk) ReadLine();
+    currentLine_ = start.line;
+  }
+  while (status == text_status::kOk && currentLine_ < n) {
+    ReadLine();
+    ++currentLine_;
+  }
+}
+
+void IndexedTextFile::Close() {
+  index_.reset();
+  buffer_.reset();
+  blockSize_ = cursor_ = bytesLeft_ = bytesValid_ = 0;
+  blockNumber_ = 0;
+  indexEntries_ = indexUsed_ = 0;
+  lineCount_ = currentLine_ = 0;
+  line_.clear();
+  file_.Close();
+}
+
+}  // namespace viewer

@@ -1,0 +1,21 @@
+// Status values of the indexed text file and the texts the viewer shows for
+// them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace viewer {
+
+using TextFileStatus = int16_t;
+
+namespace text_status {
+constexpr TextFileStatus kOk = 0;
+constexpr TextFileStatus kEndOfFile = -1;
+constexpr TextFileStatus kNoBuffer = 12;          // the open found no block size
+constexpr TextFileStatus kReadPastEnd = 100;      // a line or offset beyond the file
+constexpr TextFileStatus kZeroBlockSize = 200;    // positioning a closed file
+}  // namespace text_status
+
+std::string TextFileStatusText(TextFileStatus status);
+
+}  // namespace viewer

@@ -1,0 +1,138 @@
+// The text viewer's layout, file opening, displayed lines, status line and
+// messages.
+#include "viewer/text_viewer.h"
+
+#include <algorithm>
+
+#include "console/keyboard.h"
+#include "console/screen_write.h"
+#include "console/sound.h"
+#include "console/window_stack.h"
+#include "viewer/line_text.h"
+
+namespace viewer {
+namespace {
+
+constexpr int kFramedShadow = 12;  // attribute-only shadow, right and below
+constexpr int kFrameSingle = 3;
+constexpr size_t kMessageLength = 80;
+constexpr int kMessageColumn = 3;
+constexpr int kLineOffset = 30, kColumnOffset = 43, kStripOffset = 54, kPrintOffset = 66;
+constexpr std::string_view kAnsiStart = "\x1b[";
+
+std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+
+}  // namespace
+
+TextViewer::TextViewer(console::Console& con, const ViewerColours& viewerColours, bool full)
+    : LineBrowser(con), colours(viewerColours), fullScreen(full) {
+  textColour = colours.text;
+}
+
+TextViewer::~TextViewer() { CloseLayout(); }
+
+void TextViewer::OpenLayout(std::string_view title) {
+  const int rows = con_.screen.Rows(), cols = con_.screen.Cols();
+  const std::string heading = " VIEW : " + std::string(title) + " ";
+  if (fullScreen) {
+    // No frame: the title takes the window's first row, the status line the
+    // screen's last row.
+    console::OpenWindow(con_, 1, 1, rows - 1, cols, colours.text, colours.frame, 0,
+                        console::kShadowNone, console::kEffectNone);
+    console::WindowTitle(con_, 0, console::kTitleCentred, colours.title, heading);
+    SetArea(2, 1, rows - 1, cols);
+  } else {
+    // The caller gives no area: the window leaves room for its shadow and
+    // puts the status line on the screen's last row, below the shadow.
+    console::OpenWindow(con_, 1, 1, rows - 2, cols - 2, colours.text, colours.frame, kFrameSingle,
+                        kFramedShadow, console::kEffectNone);
+    console::WindowTitle(con_, 0, console::kTitleCentred, colours.title, heading);
+    SetArea(2, 2, rows - 3, cols - 3);
+  }
+  statusRow = rows;
+  statusCol = 1;
+  layoutOpen_ = true;
+}
+
+void TextViewer::CloseLayout() {
+  if (!layoutOpen_) return;
+  console::CloseWindow(con_);
+  layoutOpen_ = false;
+}
+
+bool TextViewer::OpenFile(const std::string& name) {
+  Message("Reading ...", false);
+  file = IndexedTextFile::Open(name, kBlockSize);
+  if (!file) {
+    Message("Big Problem ???? .. Any Key", true);
+    ReadKey();
+    return false;
+  }
+  lineCount = file->LineCount();
+  ReportFileStatus();
+  return true;
+}
+
+void TextViewer::ReportFileStatus() {
+  if (!file || file->status == text_status::kOk || file->status == text_status::kEndOfFile) return;
+  Message(TextFileStatusText(file->status) + " .. any Key", true);
+  ReadKey();
+}
+
+bool TextViewer::HasAnsiSequences() {
+  const uint32_t last = std::min<uint32_t>(lineCount, kAnsiCheckLines);
+  for (uint32_t n = 1; n <= last; ++n)
+    if (GetLine(n).find(kAnsiStart) != std::string::npos) return true;
+  return false;
+}
+
+void TextViewer::Run() {
+  firstLine = 1;
+  column = 1;
+  DrawAllRows();
+  while (HandleKeys() != console::key::kEsc) {
+  }
+}
+
+std::string TextViewer::GetLine(uint32_t n) {
+  if (!file) return {};
+  file->GotoLine(n);
+  if (file->status != text_status::kOk) {
+    file->status = text_status::kOk;
+    return {};
+  }
+  std::string text = ExpandTabs(RemoveBells(file->Line()));
+  if (hexFlag) return HexForm(text, con_.screen.Cols());
+  if (stripFlag) return StripControlAndHigh(text);
+  return text;
+}
+
+void TextViewer::ShowStatus() {
+  using console::WriteMarkup;
+  const console::Attr hi = colours.statusHighlight, normal = colours.statusNormal;
+  // Padded to the text width plus the two "~" that take no column.
+  std::string keys = " ~PgDn,PgUp,Home,End,\x18,\x19,\x1b,\x1a~";
+  keys.resize(std::max(keys.size(), size_t(width + 2)), ' ');
+  const int room = con_.screen.Cols() - statusCol + 1;
+  auto put = [&](int offset, const std::string& text) {
+    if (offset < room) WriteMarkup(con_, statusRow, statusCol + offset, hi, normal, text);
+  };
+  // Cut to the row, so the line never runs on to the next one.
+  put(0, keys.substr(0, size_t(std::max(room + 2, 0))));
+  put(kLineOffset, "~Line : ~" + std::to_string(firstLine));
+  put(kColumnOffset, "~Col : ~" + std::to_string(column));
+  put(kStripOffset, "~Strip[~" + OnOff(stripFlag) + "~]~");
+  put(kPrintOffset, "~Print[~" + OnOff(printFlag) + "~]~");
+}
+
+void TextViewer::Message(std::string_view text, bool beep) {
+  if (beep) console::Click(con_);
+  if (fullScreen) console::WriteAt(con_, statusRow, 1, colours.statusNormal, "> ");
+  std::string shown(text.substr(0, kMessageLength));
+  const int windowWidth = fullScreen ? con_.screen.Cols() : width + 2;
+  shown.resize(std::max(shown.size(), size_t(windowWidth)), ' ');
+  shown.resize(size_t(std::max(con_.screen.Cols() - kMessageColumn + 1, 0)));
+  console::WriteAt(con_, statusRow, kMessageColumn, colours.statusHighlight, shown);
+}
+
+}  // namespace viewer

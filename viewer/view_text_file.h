@@ -1,0 +1,17 @@
+// ViewTextFile: shows a text file in the viewer until the operator presses
+// Esc, then puts the screen back as it was.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "viewer/text_viewer.h"
+
+namespace viewer {
+
+// An empty title shows the file name in capitals. Without memory for the
+// file, prints "Not enough memory." and ends the program with exit code 1.
+void ViewTextFile(console::Console& con, const std::string& name, std::string_view title,
+                  const ViewerColours& colours, bool fullScreen);
+
+}  // namespace viewer
