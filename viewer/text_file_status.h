@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/status_codes.h"
+
 namespace viewer {
 
 using TextFileStatus = int16_t;
@@ -12,8 +14,8 @@ namespace text_status {
 constexpr TextFileStatus kOk = 0;
 constexpr TextFileStatus kEndOfFile = -1;
 constexpr TextFileStatus kNoBuffer = 12;          // the open found no block size
-constexpr TextFileStatus kReadPastEnd = 100;      // a line or offset beyond the file
-constexpr TextFileStatus kZeroBlockSize = 200;    // positioning a closed file
+constexpr TextFileStatus kReadPastEnd = status::kDiskReadError;  // a line or offset beyond the file
+constexpr TextFileStatus kZeroBlockSize = 200;  // the run-time's division by zero: a closed file
 }  // namespace text_status
 
 std::string TextFileStatusText(TextFileStatus status);

@@ -11,7 +11,7 @@
 
 using viewer::IndexedTextFile;
 using ::testing::ElementsAreArray;
-namespace status = viewer::text_status;
+namespace text_status = viewer::text_status;
 
 namespace {
 
@@ -27,7 +27,7 @@ class IndexedFile : public ::testing::Test {
     std::vector<std::string> lines;
     for (uint32_t n = 1; n <= text.LineCount(); ++n) {
       text.GotoLine(n);
-      EXPECT_EQ(text.status, status::kOk) << "line " << n;
+      EXPECT_EQ(text.status, text_status::kOk) << "line " << n;
       lines.push_back(text.Line());
     }
     return lines;
@@ -64,7 +64,7 @@ TEST_F(IndexedFile, LinesAsReadFromTheBytes) {
   for (const LinesCase& c : cases) {
     auto text = OpenBytes(c.bytes, c.blockSize);
     ASSERT_TRUE(text) << c.name;
-    EXPECT_EQ(text->status, status::kOk) << c.name;
+    EXPECT_EQ(text->status, text_status::kOk) << c.name;
     EXPECT_EQ(text->LineCount(), c.lines.size()) << c.name;
     EXPECT_THAT(AllLines(*text), ElementsAreArray(c.lines)) << c.name;
   }
@@ -78,7 +78,7 @@ TEST_F(IndexedFile, ReadLineAfterAnOverlongLineGivesTheNextLine) {
   text->ReadLine();
   EXPECT_EQ(text->Line(), "second");
   text->ReadLine();
-  EXPECT_EQ(text->status, status::kEndOfFile);
+  EXPECT_EQ(text->status, text_status::kEndOfFile);
   EXPECT_EQ(text->Line(), "");
 }
 
@@ -86,7 +86,7 @@ TEST_F(IndexedFile, EmptyFileHasNoLinesAndEndOfFile) {
   auto text = OpenBytes("");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->LineCount(), 0u);
-  EXPECT_EQ(text->status, status::kEndOfFile);
+  EXPECT_EQ(text->status, text_status::kEndOfFile);
   EXPECT_EQ(text->Size(), 0u);
 }
 
@@ -114,11 +114,11 @@ TEST_F(IndexedFile, GotoLineJumpsAnywhereAndStopsPastTheEnd) {
   ASSERT_EQ(text->LineCount(), 400u);
   for (uint32_t n : {400u, 1u, 257u, 256u, 2u, 399u, 133u, 134u, 3u}) {
     text->GotoLine(n);
-    ASSERT_EQ(text->status, status::kOk) << n;
+    ASSERT_EQ(text->status, text_status::kOk) << n;
     EXPECT_EQ(text->Line(), lines[n - 1]) << n;
   }
   text->GotoLine(401);
-  EXPECT_EQ(text->status, status::kReadPastEnd);
+  EXPECT_EQ(text->status, text_status::kReadPastEnd);
   EXPECT_EQ(text->Line(), lines[2]) << "the line field is left as it was";
 }
 
@@ -127,9 +127,9 @@ TEST_F(IndexedFile, GotoLineOneAfterTheEndSeeksBackToTheStart) {
   ASSERT_TRUE(text);
   text->GotoLine(3);
   text->ReadLine();
-  EXPECT_EQ(text->status, status::kEndOfFile);
+  EXPECT_EQ(text->status, text_status::kEndOfFile);
   text->GotoLine(1);
-  EXPECT_EQ(text->status, status::kOk);
+  EXPECT_EQ(text->status, text_status::kOk);
   EXPECT_EQ(text->Line(), "first");
   EXPECT_EQ(text->Position(), 6u);  // just past the first carriage return
 }
@@ -141,7 +141,7 @@ TEST_F(IndexedFile, BytePositioning) {
   ASSERT_TRUE(text);
   EXPECT_EQ(text->Position(), 0u);
   text->Seek(300);
-  EXPECT_EQ(text->status, status::kOk);
+  EXPECT_EQ(text->status, text_status::kOk);
   EXPECT_EQ(text->Position(), 300u);
   EXPECT_EQ(text->ReadChar(), uint8_t(bytes[300]));
   text->Seek(255);
@@ -149,16 +149,16 @@ TEST_F(IndexedFile, BytePositioning) {
   EXPECT_EQ(text->ReadChar(), uint8_t(bytes[256]));  // refilled from the next block
   EXPECT_EQ(text->Position(), 257u);
   text->Seek(700);
-  EXPECT_EQ(text->status, status::kReadPastEnd);
+  EXPECT_EQ(text->status, text_status::kReadPastEnd);
   text->Seek(699);
   EXPECT_EQ(text->ReadChar(), uint8_t(bytes[699]));
   text->ReadChar();
-  EXPECT_EQ(text->status, status::kEndOfFile);
+  EXPECT_EQ(text->status, text_status::kEndOfFile);
   text->Rewind();
   EXPECT_EQ(text->ReadChar(), uint8_t(bytes[0]));
   text->Close();
   text->Seek(0);
-  EXPECT_EQ(text->status, status::kZeroBlockSize);
+  EXPECT_EQ(text->status, text_status::kZeroBlockSize);
 }
 
 TEST_F(IndexedFile, MissingFileIsAnObjectWithItsStatus) {
@@ -167,7 +167,7 @@ TEST_F(IndexedFile, MissingFileIsAnObjectWithItsStatus) {
   EXPECT_EQ(text->status, 2);
   EXPECT_EQ(text->LineCount(), 0u);
   text->GotoLine(1);
-  EXPECT_EQ(text->status, status::kReadPastEnd);
+  EXPECT_EQ(text->status, text_status::kReadPastEnd);
 }
 
 TEST_F(IndexedFile, NoObjectWhenTheIndexWouldBeTooLargeOrTheBufferTooSmall) {
