@@ -18,6 +18,11 @@ void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 
 }  // namespace
 
+void PacketEngine::ShowNotice(const std::string& line) const {
+  Write(line + "\n");
+  std::fflush(stdout);
+}
+
 void ShowPacketNotice(const PacketEngine& engine, const std::string& name) {
   const bool updating = engine.OptionsAreOn(optCompressing) || engine.OptionsAreOn(optDeleting);
   Write((updating ? "Updating " : "Searching ") + textutil::CutTo(name, textutil::kPathCapacity) + "\n");

@@ -27,6 +27,8 @@ using FilterFn = std::function<bool(std::string& candidate, MemberHeader& header
 using ResultFn = std::function<bool(const MemberHeader& header, uint16_t status)>;
 using HeaderFn = std::function<void(MemberHeader& header)>;
 using OutputSinkFn = std::function<void(const uint8_t* data, size_t length)>;
+// Fills the title record a rewrite writes into the new packet; false writes none.
+using TitleFn = std::function<bool(TitleRecord& title)>;
 
 // What an extraction needs of a member, whichever container it comes from.
 struct ExtractRequest {
@@ -72,6 +74,7 @@ class PacketEngine {
   void SetResultHook(ResultFn fn) { ResultHook = std::move(fn); }
   void SetHeaderHook(HeaderFn fn) { HeaderHook = std::move(fn); }
   void SetOutputSink(OutputSinkFn fn) { OutputSink = std::move(fn); }
+  void SetTitleHook(TitleFn fn) { TitleHook = std::move(fn); }
   OpenNoticeFn OpenNoticeHook;
   MemberNoticeFn MemberNoticeHook;
   ProgressFn ProgressHook;
@@ -79,6 +82,7 @@ class PacketEngine {
   ResultFn ResultHook;
   HeaderFn HeaderHook;
   OutputSinkFn OutputSink;
+  TitleFn TitleHook;
 
   // The current member header (the record hooks are handed).
   MemberHeader Header;
@@ -91,6 +95,15 @@ class PacketEngine {
   bool ReadMemberHeader(MemberHeader& header, uint32_t& dataPos);
   void ReadTitle(TitleRecord& title);
   void AppendTitle(TitleRecord& title, int16_t count);
+  // AppendTitle without a window: the packet is copied whole under its
+  // rewrite name with the record appended, then put in place, so a crash
+  // leaves the packet with its old title or its new one. Closes the packet.
+  void ReplaceTitle(TitleRecord& title, int16_t count);
+  // True when the header walk of the file reaches the end byte and what
+  // follows it is nothing or ends in a valid title record.
+  static bool ReadsWhole(const std::string& name);
+  // A line the engine reports itself (a leftover of an interrupted rewrite).
+  void ShowNotice(const std::string& line) const;
 
   // ---- Masks (masks.cpp) ----
   bool AddMask(const std::string& mask, MaskList& list, bool expand);
@@ -143,6 +156,8 @@ class PacketEngine {
   // the file, are in the read-ahead (read now if they were not).
   bool ReadAheadHolds(int64_t position, size_t want);
   void ForgetReadAhead() { readAhead_.fileName.clear(); }
+  // OpenPacket's work on PacketName once a leftover has been seen to.
+  void OpenPacketFile();
 
   uint16_t options_ = 0;
   ReadAhead readAhead_;

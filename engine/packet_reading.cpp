@@ -16,7 +16,11 @@ void PacketEngine::OpenPacket(const std::string& name) {
   PacketName = textutil::CutTo(name, textutil::kPathCapacity);
   NewPacket = false;
   DisplayWidth = 80;
-  RecoverInterruptedRewrite(PacketName);
+  RecoverInterruptedRewrite(*this, PacketName);
+  OpenPacketFile();
+}
+
+void PacketEngine::OpenPacketFile() {
   PacketStatus = PacketFile.Open(PacketName, host::OpenMode::ReadWrite);
   if (PacketStatus != 0) return;
 
@@ -34,7 +38,7 @@ void PacketEngine::OpenPacket(const std::string& name) {
 void PacketEngine::CreatePacket(const std::string& name) {
   ClosePacket();
   const std::string fileName = textutil::DefaultExtension(textutil::CutTo(name, textutil::kPathCapacity), "LZH");
-  RecoverInterruptedRewrite(fileName);
+  RecoverInterruptedRewrite(*this, fileName);
   host::DosFile probe;
   if (probe.Open(fileName, host::OpenMode::ReadOnly) == 0) {
     probe.Close();
@@ -46,6 +50,33 @@ void PacketEngine::CreatePacket(const std::string& name) {
   FirstHeaderPos = NextHeaderPos = 0;
   NewPacket = true;
   DisplayWidth = 80;
+}
+
+bool PacketEngine::ReadsWhole(const std::string& name) {
+  PacketEngine probe;
+  probe.PacketName = name;
+  probe.OpenPacketFile();
+  uint8_t first = 1;
+  size_t got = 0;
+  // A packet whose members were all deleted is its end byte and title only.
+  if (probe.PacketStatus == status::kNotAPacket && probe.PacketFile.ReadAt(0, &first, 1, got) == 0 && got == 1 &&
+      first == kEndByte) {
+    probe.PacketStatus = 0;
+    probe.FirstHeaderPos = probe.NextHeaderPos = 0;
+  }
+  if (probe.PacketStatus != 0) return false;
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  while (probe.ReadMemberHeader(header, dataPos)) {
+  }
+  int64_t size = 0;
+  if (probe.PacketStatus != 0 || probe.PacketFile.Size(size) != 0) return false;
+  const int64_t titleBytes = size - (static_cast<int64_t>(probe.NextHeaderPos) + 1);
+  if (titleBytes == 0) return true;
+  if (titleBytes < static_cast<int64_t>(kTitleRecordSize)) return false;
+  TitleRecord title;
+  probe.ReadTitle(title);
+  return probe.PacketStatus == 0;
 }
 
 void PacketEngine::ClosePacket() {
@@ -166,16 +197,20 @@ void PacketEngine::ReadTitle(TitleRecord& title) {
   title = found;
 }
 
+host::DosError WriteTitleRecord(host::DosFile& file, TitleRecord& title) {
+  title.signature.Assign(kTitleSignature);
+  const TitleRecordBytes bytes = EncodeTitle(title);
+  return file.Write(bytes.data(), bytes.size());
+}
+
 void PacketEngine::AppendTitle(TitleRecord& title, int16_t count) {
   if (!PacketFile.IsOpen()) return;
   int64_t size = 0;
   host::DosError error = PacketFile.Size(size);
   if (error == 0 && size == 0) return;
-  title.signature.Assign(kTitleSignature);
   title.memberCount = count;
-  const TitleRecordBytes bytes = EncodeTitle(title);
   if (error == 0) error = PacketFile.Seek(size);
   ForgetReadAhead();
-  if (error == 0) error = PacketFile.Write(bytes.data(), bytes.size());
+  if (error == 0) error = WriteTitleRecord(PacketFile, title);
   if (error != 0 && PacketStatus == 0) PacketStatus = error;
 }

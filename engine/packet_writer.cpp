@@ -36,10 +36,21 @@ RewriteNames RewriteNamesFor(const std::string& packetName) {
   return {stem + ".)1(", stem + ".)2("};
 }
 
-host::DosError RecoverInterruptedRewrite(const std::string& packetName) {
-  if (packetName.empty() || IsPlainFile(packetName)) return 0;
+host::DosError RecoverInterruptedRewrite(const PacketEngine& engine, const std::string& packetName) {
+  if (packetName.empty()) return 0;
   const RewriteNames names = RewriteNamesFor(packetName);
   if (!IsPlainFile(names.source)) return 0;
+  if (IsPlainFile(packetName)) {
+    // The new packet was flushed before its rename: when it reads whole, only
+    // the last step, removing the old one, is missing. Otherwise both stay
+    // and BeginRewrite says what to do.
+    if (!PacketEngine::ReadsWhole(packetName)) return 0;
+    const host::DosError error = host::EraseFile(names.source);
+    if (error == 0)
+      engine.ShowNotice("Finished an interrupted update of " + packetName + ": removed the old copy " +
+                        names.source);
+    return error;
+  }
   const host::DosError error = host::RenameFile(names.source, packetName);
   if (error != 0) return error;
   // A D\NAME.)2( beside it was never put in place: the old packet wins.
@@ -59,6 +70,9 @@ void PacketEngine::BeginRewrite() {
   // is never erased: the rewrite is refused and nothing changes.
   if (IsPlainFile(rw.SourceName)) {
     PacketStatus = kLeftoverExists;
+    ShowNotice(PacketName + " does not read whole and " + rw.SourceName +
+               " is left from an interrupted update: both are kept. Keep the good one under the name " +
+               PacketName + " and remove the other.");
     return;
   }
   PacketStatus = host::RenameFile(PacketName, rw.SourceName);
@@ -81,6 +95,29 @@ void PacketEngine::BeginRewrite() {
   }
 }
 
+namespace {
+
+// The new packet, complete, takes the packet's name: flushed to disk first,
+// so that a crash leaves either the old packet or the complete new one.
+void PutNewPacketInPlace(PacketEngine& engine) {
+  RewriteState& rw = WriterState(engine);
+  uint16_t& status = engine.PacketStatus;
+  if (status == 0) status = rw.OutputFile.Sync();
+  if (status == 0) status = rw.OutputFile.Close();
+  if (status == 0) status = host::RenameFile(rw.OutputName, engine.PacketName);
+  if (status != 0) {
+    engine.AbortRewrite();
+    return;
+  }
+  host::SyncDirectory(engine.PacketName.substr(0, DirectoryLength(engine.PacketName)));
+  engine.PacketFile.Close();
+  status = host::EraseFile(rw.SourceName);
+  rw.Buffers.reset();
+  rw.Active = false;
+}
+
+}  // namespace
+
 void PacketEngine::FinishRewrite() {
   RewriteState& rw = WriterState(*this);
   if (!rw.Active) return;
@@ -91,20 +128,36 @@ void PacketEngine::FinishRewrite() {
   }
   const uint8_t endByte = packet::kEndByte;
   PacketStatus = rw.OutputFile.Write(&endByte, 1);
-  // On disk before it takes the packet's name, so that a crash leaves
-  // either the old packet or the complete new one.
-  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Sync();
-  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Close();
-  if (PacketStatus == 0) PacketStatus = host::RenameFile(rw.OutputName, PacketName);
-  if (PacketStatus != 0) {
-    AbortRewrite();
+  // The title goes in before the packet is put in place, never after it, and
+  // at the end of the file as an append puts it: bytes a stored member left
+  // beyond the end byte stay before it.
+  TitleRecord title = DefaultTitle();
+  if (PacketStatus == 0 && TitleHook && TitleHook(title)) {
+    int64_t size = 0;
+    PacketStatus = rw.OutputFile.Size(size);
+    if (PacketStatus == 0) PacketStatus = rw.OutputFile.Seek(size);
+    if (PacketStatus == 0) PacketStatus = WriteTitleRecord(rw.OutputFile, title);
+  }
+  PutNewPacketInPlace(*this);
+}
+
+void PacketEngine::ReplaceTitle(TitleRecord& title, int16_t count) {
+  PacketStatus = 0;
+  if (!PacketFile.IsOpen()) return;
+  int64_t size = 0;
+  PacketStatus = PacketFile.Size(size);
+  if (PacketStatus == 0 && size > UINT32_MAX) PacketStatus = status::kBadFormat;
+  // An empty packet gets no title, as with AppendTitle.
+  if (PacketStatus != 0 || size == 0) {
+    ClosePacket();
     return;
   }
-  host::SyncDirectory(PacketName.substr(0, DirectoryLength(PacketName)));
-  PacketFile.Close();
-  PacketStatus = host::EraseFile(rw.SourceName);
-  rw.Buffers.reset();
-  rw.Active = false;
+  BeginRewrite();
+  if (PacketStatus != 0) return;
+  CopySourceRange(*this, 0, static_cast<uint32_t>(size));
+  title.memberCount = count;
+  if (PacketStatus == 0) PacketStatus = WriteTitleRecord(WriterState(*this).OutputFile, title);
+  PutNewPacketInPlace(*this);
 }
 
 void PacketEngine::AbortRewrite() {

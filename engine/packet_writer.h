@@ -58,7 +58,13 @@ struct RewriteNames {
 };
 RewriteNames RewriteNamesFor(const std::string& packetName);
 
-// When the packet is missing but its D\NAME.)1( exists, that file is the
-// only copy of the old packet: it is renamed back (and a partial D\NAME.)2(
-// removed). Returns 0, or the error of the rename. Does nothing otherwise.
-host::DosError RecoverInterruptedRewrite(const std::string& packetName);
+// A D\NAME.)1( left by an interrupted rewrite. When the packet is missing,
+// that file is the only copy of the old packet: it is renamed back (and a
+// partial D\NAME.)2( removed). When the packet is there and reads whole, the
+// rewrite stopped after putting it in place: the leftover is removed and a
+// notice says so. Otherwise nothing is touched. Returns 0 or the error.
+host::DosError RecoverInterruptedRewrite(const PacketEngine& engine, const std::string& packetName);
+
+// Stores the signature into the record and writes its 129 bytes at the
+// file's position.
+host::DosError WriteTitleRecord(host::DosFile& file, TitleRecord& title);

@@ -55,6 +55,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 DosError EraseFile(const std::string& dosPath) {
+  if (DosError error = fault::Check(fault::Kind::Erase)) return error;
   std::string hostPath;
   struct stat status;
   if (DosError error = HostPath(dosPath, hostPath)) return error;

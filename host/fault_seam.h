@@ -1,5 +1,5 @@
-// Test seam: make the Nth read, write, rename, create or flush fail with a
-// chosen DOS error, to prove that no failure loses data. Counting starts at Arm.
+// Test seam: make the Nth read, write, rename, create, flush or erase fail
+// with a chosen DOS error, or stop the process there as a crash would.
 #pragma once
 #include <cstdint>
 
@@ -8,11 +8,14 @@
 namespace host::fault {
 
 // Flush: a file or a directory put on disk (fsync).
-enum class Kind { Read, Write, Rename, Create, Flush };
+enum class Kind { Read, Write, Rename, Create, Flush, Erase };
 
 // The `nth` (1-based) operation of `kind` from now on fails with `error`;
 // nth 0 only counts.
 void Arm(Kind kind, int nth, DosError error);
+// The `nth` operation of `kind` from now on kills the process (SIGKILL)
+// before it runs, so that tests see what a crash at that step leaves.
+void ArmKill(Kind kind, int nth);
 // How many operations of `kind` ran since the last Arm or Reset.
 int Count(Kind kind);
 // Disarms every kind and zeroes the counts.

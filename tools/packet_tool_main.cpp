@@ -1,6 +1,7 @@
 // packet_tool: a small operator tool over the packet engine, used by the
 // demonstration: add files to a packet, list a packet, extract its members.
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/packet_engine.h"
 #include "engine/packet_messages.h"
 #include "host/dos_file.h"
+#include "textutil/cp437_case.h"
 #include "textutil/paths.h"
 
 namespace {
@@ -21,6 +23,12 @@ constexpr char kUsage[] =
 
 int Fail(const PacketEngine& engine, const std::string& what) {
   std::fprintf(stderr, "packet_tool: %s: %s\n", what.c_str(), PacketMessage(engine.PacketStatus).c_str());
+  return 1;
+}
+
+int FailTitle(const PacketEngine& engine, const std::string& packet) {
+  std::fprintf(stderr, "packet_tool: %s: the title record is damaged or cut short: %s\n", packet.c_str(),
+               PacketMessage(engine.PacketStatus).c_str());
   return 1;
 }
 
@@ -38,7 +46,29 @@ bool FileContentId(const std::string& name, uint32_t& id) {
   }
 }
 
+// Stored names that name one file, as the engine counts them.
+std::string NameKey(const std::string& name) { return textutil::UpperStr(name); }
+
 int AddFiles(PacketEngine& engine, const std::string& packet, const std::vector<std::string>& masks) {
+  // The members and title there are now; a title that does not read is
+  // damage to report, not a packet to retitle.
+  TitleRecord title = DefaultTitle();
+  std::set<std::string> members;
+  engine.OpenPacket(packet);
+  if (engine.PacketStatus == host::dos::kFileNotFound) {
+    engine.CreatePacket(packet);
+  } else if (engine.PacketStatus == 0) {
+    engine.ReadTitle(title);
+    if (engine.PacketStatus != 0) return FailTitle(engine, packet);
+    OwnedDirectory dir;
+    engine.InitDirectory(dir);
+    engine.LoadDirectory(dir, nullptr);
+    for (const DirectoryEntry* e = dir->head; e; e = e->next) members.insert(NameKey(e->header.fileName.Str()));
+    if (engine.PacketStatus == status::kNoMatchingMember) engine.PacketStatus = 0;
+  }
+  if (engine.PacketStatus != 0) return Fail(engine, packet);
+  if (title.title == "UNTITLED") title.title.Assign("Demonstration snippets");
+
   OwnedMaskList selection;
   for (const std::string& mask : masks) engine.AddMaskPlain(mask, selection);
 
@@ -59,30 +89,17 @@ int AddFiles(PacketEngine& engine, const std::string& packet, const std::vector<
   });
   engine.SetOpenNoticeHook([&](const std::string& name) { ShowPacketNotice(engine, name); });
   engine.SetMemberNoticeHook([](char, const std::string& name) { std::printf("  %-12s", name.c_str()); });
-  engine.SetResultHook(ShowFreezeResult);
-
-  engine.OpenPacket(packet);
-  if (engine.PacketStatus == host::dos::kFileNotFound) engine.CreatePacket(packet);
-  if (engine.PacketStatus != 0) return Fail(engine, packet);
+  engine.SetResultHook([&](const MemberHeader& header, uint16_t result) {
+    if (result % 10000 == 0) members.insert(NameKey(header.fileName.Str()));
+    return ShowFreezeResult(header, result);
+  });
+  // The title goes into the new packet with the new member count.
+  engine.SetTitleHook([&](TitleRecord& record) {
+    record = title;
+    record.memberCount = static_cast<int16_t>(members.size());
+    return true;
+  });
   engine.AddFiles(selection);
-  if (engine.PacketStatus != 0) return Fail(engine, packet);
-
-  // A fresh title record with the new member count.
-  engine.SetOpenNoticeHook(nullptr);
-  engine.OpenPacket(packet);
-  int16_t count = 0;
-  {
-    OwnedDirectory dir;
-    engine.InitDirectory(dir);
-    engine.LoadDirectory(dir, nullptr);
-    count = static_cast<int16_t>(dir->count);
-  }
-  if (engine.PacketStatus != 0) return Fail(engine, packet);
-  TitleRecord title;
-  engine.ReadTitle(title);
-  engine.PacketStatus = 0;
-  if (title.title == "UNTITLED") title.title.Assign("Demonstration snippets");
-  engine.AppendTitle(title, count);
   engine.ClosePacket();
   return engine.PacketStatus == 0 ? 0 : Fail(engine, packet);
 }
@@ -92,6 +109,7 @@ int ListPacket(PacketEngine& engine, const std::string& packet) {
   if (engine.PacketStatus != 0) return Fail(engine, packet);
   TitleRecord title;
   engine.ReadTitle(title);
+  if (engine.PacketStatus != 0) return FailTitle(engine, packet);
   OwnedDirectory dir;
   engine.InitDirectory(dir);
   engine.LoadDirectory(dir, nullptr);

@@ -347,17 +347,6 @@ TEST_F(WriterMerge, FreshenReadsNoFileOutsideTheCurrentDirectory) {
   EXPECT_EQ(Bytes("Q.VSK"), before);
 }
 
-TEST_F(WriterMerge, LeftoverOfAnInterruptedRewriteIsNeverErased) {
-  Put("A.PAS", "precious");
-  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
-  const std::string old = Bytes("P.VSK");
-  std::filesystem::copy_file("P.VSK", "P.)1(");
-  Put("B.PAS", "b");
-  EXPECT_EQ(AddToPacket("P.VSK", "B.PAS"), kLeftoverExists);
-  EXPECT_EQ(Bytes("P.VSK"), old);
-  EXPECT_EQ(Bytes("P.)1("), old);
-}
-
 TEST_F(WriterMerge, OpeningOrCreatingRestoresTheLeftover) {
   Put("A.PAS", "precious");
   ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
