@@ -1,7 +1,7 @@
-// The engine's ready-made hook functions, writing to standard output.
+// The engine's ready-made hook functions, writing through the engine's
+// line output.
 #include "engine/default_hooks.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/packet_writer.h"
@@ -14,8 +14,6 @@ namespace {
 constexpr uint32_t kBlock = 4096;
 constexpr uint16_t kStatusColumns = 17;  // columns of the line that are not dots
 
-void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 }  // namespace
 
 void PacketEngine::ShowNotice(const std::string& line) const {
@@ -25,15 +23,14 @@ void PacketEngine::ShowNotice(const std::string& line) const {
 
 void ShowPacketNotice(const PacketEngine& engine, const std::string& name) {
   const bool updating = engine.OptionsAreOn(optCompressing) || engine.OptionsAreOn(optDeleting);
-  Write((updating ? "Updating " : "Searching ") + textutil::CutTo(name, textutil::kPathCapacity) + "\n");
-  std::fflush(stdout);
+  engine.Print((updating ? "Updating " : "Searching ") + textutil::CutTo(name, textutil::kPathCapacity) + "\n");
 }
 
 bool ShowProgress(PacketEngine& engine, uint32_t done, uint32_t total) {
   if (!engine.OptionsAreOn(optCompressing)) {
-    Write(".");
+    engine.Print(".");
   } else if (done > 0) {
-    Write("o");
+    engine.Print("o");
   } else {
     // One dot per step, as many as fit the line: a large file gets a larger step.
     const uint32_t width = engine.DisplayWidth > kStatusColumns ? engine.DisplayWidth - kStatusColumns : 1;
@@ -44,9 +41,8 @@ bool ShowProgress(PacketEngine& engine, uint32_t done, uint32_t total) {
     } else {
       count = total / kBlock + (total % kBlock != 0 ? 1 : 0);
     }
-    Write(std::string(count, '.') + std::string(count, '\b'));
+    engine.Print(std::string(count, '.') + std::string(count, '\b'));
   }
-  std::fflush(stdout);
   return true;
 }
 
@@ -60,15 +56,14 @@ bool NewerThanMember(const std::string& name, const MemberHeader& header) {
   return date > header.date || (date == header.date && time > header.time);
 }
 
-bool ShowFreezeResult(const MemberHeader& header, uint16_t code) {
+bool ShowFreezeResult(const PacketEngine& engine, const MemberHeader& header, uint16_t code) {
   if (status::Base(code) != status::kOk) return false;
   if (header.MethodDigit() == '0') {
-    Write("\r  Stored (100%)\n");
+    engine.Print("\r  Stored (100%)\n");
   } else {
     const uint64_t percent =
         header.unpackedSize == 0 ? 0 : uint64_t{header.packedSize} * 100 / header.unpackedSize;
-    Write("\r  Frozen (" + std::to_string(percent) + "%)\n");
+    engine.Print("\r  Frozen (" + std::to_string(percent) + "%)\n");
   }
-  std::fflush(stdout);
   return true;
 }

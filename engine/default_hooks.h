@@ -1,5 +1,6 @@
 // The engine's ready-made hook functions for console programs: open
-// notice, progress dots, the newer-file filter and the result line.
+// notice, progress dots, the newer-file filter and the result line. They
+// write through the engine's line output.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,4 +14,4 @@ bool ShowProgress(PacketEngine& engine, uint32_t done, uint32_t total);
 // Accepts a file of another name, one that cannot be opened, or one newer than the member.
 bool NewerThanMember(const std::string& name, const MemberHeader& header);
 // "  Frozen (NN%)" or "  Stored (100%)" after a success; stops on a failure.
-bool ShowFreezeResult(const MemberHeader& header, uint16_t status);
+bool ShowFreezeResult(const PacketEngine& engine, const MemberHeader& header, uint16_t status);

@@ -1,5 +1,8 @@
-// The engine object: construction, the option word with its lock mask.
+// The engine object: construction, the option word with its lock mask and
+// where its lines are written.
 #include "engine/packet_engine.h"
+
+#include <cstdio>
 
 PacketEngine::PacketEngine() = default;
 PacketEngine::~PacketEngine() = default;
@@ -9,3 +12,12 @@ void PacketEngine::OptionsOn(uint16_t bits) { options_ |= static_cast<uint16_t>(
 void PacketEngine::OptionsOff(uint16_t bits) { options_ &= static_cast<uint16_t>(~(bits & ~LockedOptions)); }
 
 bool PacketEngine::OptionsAreOn(uint16_t bits) const { return (options_ & bits) == bits; }
+
+void PacketEngine::Print(std::string_view text) const {
+  if (LineOutput) {
+    LineOutput(text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}

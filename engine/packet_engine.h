@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/masks.h"
 #include "engine/packet_directory.h"
@@ -29,6 +30,7 @@ using HeaderFn = std::function<void(MemberHeader& header)>;
 using OutputSinkFn = std::function<void(const uint8_t* data, size_t length)>;
 // Fills the title record a rewrite writes into the new packet; false writes none.
 using TitleFn = std::function<bool(TitleRecord& title)>;
+using LineOutputFn = std::function<void(std::string_view text)>;
 
 // What an extraction needs of a member, whichever container it comes from.
 struct ExtractRequest {
@@ -83,6 +85,13 @@ class PacketEngine {
   HeaderFn HeaderHook;
   OutputSinkFn OutputSink;
   TitleFn TitleHook;
+
+  // Where the engine's own lines (notices, progress, results) go: a program
+  // with a console routes them through it so that they are kept in order
+  // with its other output; empty means standard output.
+  void SetLineOutput(LineOutputFn fn) { LineOutput = std::move(fn); }
+  LineOutputFn LineOutput;
+  void Print(std::string_view text) const;
 
   // The current member header (the record hooks are handed).
   MemberHeader Header;

@@ -88,10 +88,14 @@ int AddFiles(PacketEngine& engine, const std::string& packet, const std::vector<
     header.keys.Assign(engine::NormalizeKeywords(subject));
   });
   engine.SetOpenNoticeHook([&](const std::string& name) { ShowPacketNotice(engine, name); });
-  engine.SetMemberNoticeHook([](char, const std::string& name) { std::printf("  %-12s", name.c_str()); });
+  engine.SetMemberNoticeHook([&](char, const std::string& name) {
+    std::string notice = "  " + name;
+    if (notice.size() < 14) notice.resize(14, ' ');
+    engine.Print(notice);
+  });
   engine.SetResultHook([&](const MemberHeader& header, uint16_t result) {
     if (result % 10000 == 0) members.insert(NameKey(header.fileName.Str()));
-    return ShowFreezeResult(header, result);
+    return ShowFreezeResult(engine, header, result);
   });
   // The title goes into the new packet with the new member count.
   engine.SetTitleHook([&](TitleRecord& record) {

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -46,7 +49,8 @@ class TmuxDemo : public ::testing::Test {
     socket_ = "console_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++starts_);
     const auto dir = scratch_.path();
     // The shell survives Ctrl-C (a caught signal is default again in the demo).
-    const std::string script = std::string(jobControl ? "set -m; " : "") + "trap : INT; stty -g > " + Quoted((dir / "before").string()) + "; " +
+    const std::string script = std::string(jobControl ? "set -m; " : "") + "cd " + Quoted(dir.string()) +
+                               "; trap : INT; stty -g > " + Quoted((dir / "before").string()) + "; " +
                                environment + " " + Quoted(PROGRAM_CONSOLE_DEMO) + " " + arguments +
                                "; echo $? > " +
                                Quoted((dir / "status").string()) + "; stty -g > " +
@@ -69,6 +73,13 @@ class TmuxDemo : public ::testing::Test {
     return Shell("tmux -L " + socket_ + " -f /dev/null " + args);
   }
   std::string Screen() { return Tmux("capture-pane -p -t demo"); }
+  // The pane's rows, trailing blanks dropped.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    std::istringstream lines(Screen());
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    return rows;
+  }
   void Keys(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
   // Polls until `ready`; the deadline is generous for a busy machine.
   template <typename Ready>
@@ -198,4 +209,28 @@ TEST_F(TmuxDemo, ColoursAndNoColor) {
   std::string mono = Tmux("capture-pane -p -e -t demo");
   EXPECT_EQ(mono.find("44m"), std::string::npos) << mono;
   EXPECT_NE(mono.find("7m"), std::string::npos) << mono;
+}
+
+TEST_F(TmuxDemo, EngineLinesPrintedInFullScreenStayOnTheNormalScreen) {
+  testing_support::WriteFileBytes(scratch_.path() / "A.PAS", std::string(3000, 'a'));
+  testing_support::WriteFileBytes(scratch_.path() / "B.PAS", std::string(2000, 'b'));
+  Start("pack");
+  Keys("hi");
+  ASSERT_TRUE(WaitFor([this] { return Screen().find("Name : hi") != std::string::npos; }));
+  Keys("Enter");
+  EXPECT_EQ(Status(), "0\n");
+  ExpectTerminalRestored();
+  const std::vector<std::string> rows = Rows();
+  const auto first = std::find(rows.begin(), rows.end(), "console demo");
+  ASSERT_NE(first, rows.end()) << Screen();
+  ASSERT_GE(rows.end() - first, 8) << Screen();
+  const std::vector<std::string> shown(first, first + 8);
+  const std::regex frozen("  Frozen \\([0-9]+%\\)");
+  EXPECT_EQ(shown[1], "Updating DEMO.VSK") << Screen();
+  EXPECT_EQ(shown[2], "  A.PAS");
+  EXPECT_TRUE(std::regex_match(shown[3], frozen)) << shown[3];
+  EXPECT_EQ(shown[4], "  B.PAS");
+  EXPECT_TRUE(std::regex_match(shown[5], frozen)) << shown[5];
+  EXPECT_EQ(shown[6], "packed: 0");
+  EXPECT_EQ(shown[7], "typed: hi");
 }

@@ -56,13 +56,32 @@ TEST(WriterHooks, NoticesAndResultLines) {
   header.SetMethod("-vk1-");
   header.packedSize = 37;
   header.unpackedSize = 100;
-  EXPECT_TRUE(ShowFreezeResult(header, 0));
+  EXPECT_TRUE(ShowFreezeResult(engine, header, 0));
   header.SetMethod("-vk0-");
-  EXPECT_TRUE(ShowFreezeResult(header, 10000));
-  EXPECT_FALSE(ShowFreezeResult(header, 2926));
+  EXPECT_TRUE(ShowFreezeResult(engine, header, 10000));
+  EXPECT_FALSE(ShowFreezeResult(engine, header, 2926));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Searching A.VSK\nUpdating B.VSK\nUpdating " + std::string(75, 'D') + "\\C.V\n" +
                 "\r  Frozen (37%)\n\r  Stored (100%)\n");
+}
+
+// A program that routes the engine's lines gets every one of them, in order,
+// and standard output gets none.
+TEST(WriterHooks, LinesGoThroughTheProgramsOutput) {
+  testing_support::ScratchDir dir;
+  dir.Enter();
+  Put("A.PAS", std::string(5000, 'a'));
+  PacketEngine engine;
+  std::string routed;
+  engine.SetLineOutput([&](std::string_view text) { routed += text; });
+  engine.SetOpenNoticeHook([&](const std::string& name) { ShowPacketNotice(engine, name); });
+  engine.SetProgressHook([&](uint32_t done, uint32_t total) { return ShowProgress(engine, done, total); });
+  engine.SetResultHook([&](const MemberHeader& h, uint16_t s) { return ShowFreezeResult(engine, h, s); });
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(AddToPacket(engine, "P.VSK", "A.PAS"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(routed.substr(0, 19), "Updating P.VSK\n..\b\b");
+  EXPECT_NE(routed.find("o\r  Frozen ("), std::string::npos) << routed;
 }
 
 // Every hook of an add and of a freshen, with its arguments, in the order called.
@@ -144,7 +163,7 @@ TEST(WriterHooks, ProgressDuringALargeAddFollowsTheStep) {
     calls.push_back(done);
     return ShowProgress(engine, done, total);
   });
-  engine.SetResultHook([](const MemberHeader& h, uint16_t s) { return ShowFreezeResult(h, s); });
+  engine.SetResultHook([&](const MemberHeader& h, uint16_t s) { return ShowFreezeResult(engine, h, s); });
   testing::internal::CaptureStdout();
   ASSERT_EQ(AddToPacket(engine, "P.VSK", "BIG.PAS"), 0);
   const std::string out = testing::internal::GetCapturedStdout();

@@ -2,7 +2,9 @@
 // with a title and one entry field; prints what was typed once it closes.
 // Esc cancels; with the argument "stop" it ends the program at once with
 // exit code 1, with "abort" it aborts (as a crash would). With "keys" it
-// reads keys up to Enter instead and prints their codes.
+// reads keys up to Enter instead and prints their codes. With "pack" it
+// then adds the *.PAS files of the current directory to DEMO.VSK while the
+// full screen is up, the engine's lines routed through the console.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +14,28 @@
 #include "console/line_editor.h"
 #include "console/screen_write.h"
 #include "console/window_stack.h"
+#include "engine/default_hooks.h"
+#include "engine/packet_engine.h"
+
+namespace {
+
+void AddSources(console::Console& con) {
+  PacketEngine engine;
+  engine.SetLineOutput([&](std::string_view text) { con.Print(text); });
+  engine.SetOpenNoticeHook([&](const std::string& name) { ShowPacketNotice(engine, name); });
+  engine.SetMemberNoticeHook([&](char, const std::string& name) { engine.Print("  " + name + "\n"); });
+  engine.SetProgressHook([&](uint32_t done, uint32_t total) { return ShowProgress(engine, done, total); });
+  engine.SetResultHook([&](const MemberHeader& h, uint16_t s) { return ShowFreezeResult(engine, h, s); });
+  MaskList selection;
+  InitMaskList(selection);
+  engine.AddMaskPlain("*.PAS", selection);
+  engine.CreatePacket("DEMO.VSK");
+  if (engine.PacketStatus == 0) engine.AddFiles(selection);
+  FreeMaskList(selection);
+  con.Print("packed: " + std::to_string(engine.PacketStatus) + "\n");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* onEsc = argc > 1 ? argv[1] : "";
@@ -39,6 +63,7 @@ int main(int argc, char** argv) {
                              0x70, std::string(30, '#'), 0);
   if (exitKey == key::kEsc && std::strcmp(onEsc, "stop") == 0) std::exit(1);
   if (exitKey == key::kEsc && std::strcmp(onEsc, "abort") == 0) std::abort();
+  if (std::strcmp(onEsc, "pack") == 0) AddSources(*con);
   CloseWindowWithEffect(*con);
   con->Print(exitKey == key::kEsc ? std::string("cancelled\n") : "typed: " + name + "\n");
   return 0;
