@@ -1,0 +1,290 @@
+// The reading command run as a user runs it: listings and JSON of packets
+// from an independent writer, tests of sound and damaged packets, safe
+// extraction, cat, search over a collection and export for LZH tools.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/content_id.h"
+#include "engine/packet_builder.h"
+#include "lzh_peers.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace packet_builder;
+using testing_support::ReadFileBytes;
+using testing_support::RunProgram;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+namespace fs = std::filesystem;
+
+RunResult Vsk(const std::vector<std::string>& args, const fs::path& dir = {}) {
+  return RunProgram(PROGRAM_VSK, args, "", dir);
+}
+
+// A stored member with its content identifier, as the programs write it.
+std::string IdentifiedMember(const std::string& name, const std::string& content, const std::string& from = "",
+                             const std::string& subject = "", const std::string& keys = "") {
+  MemberHeader h = StoredHeader(name, content);
+  h.contentId = ContentId(reinterpret_cast<const uint8_t*>(content.data()), content.size());
+  h.from.Assign(from);
+  h.subject.Assign(subject);
+  h.keys.Assign(keys);
+  h.headerChecksum = HeaderChecksum(h);
+  return Member(h, content);
+}
+
+// Junk before the first header, two members, the end byte and two titles.
+std::string CollectionPacket() {
+  return std::string("junk before the first header\x1a", 29) +
+         IdentifiedMember("QSORT.PAS", "program qsort;\r\n", "GUEST AUTHOR", "Quick sort", "SORT,QUICK") +
+         IdentifiedMember("WORDS.PAS", "program words;\r\n", "A WRITER", "Counting words", "WORD,COUNT") +
+         std::string(1, '\0') + Title("OLD TITLE", 1) + Title("Sorting", 2);
+}
+
+bool HoldsControlBytes(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 32 && c != '\n' && c != '\r') return true;
+  return false;
+}
+
+TEST(Vsk, ListShowsTheLastTitleAndEveryMemberOfAPacketWithJunkInFront) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "SORT.VSK", CollectionPacket());
+  const RunResult list = Vsk({"list", "SORT.VSK"}, dir.path());
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_EQ(list.out,
+            "SORT.VSK: title \"Sorting\", 2 members\n"
+            "   1  QSORT.PAS           16  1994-01-01 12:00:00  -vk0-  GUEST AUTHOR | Quick sort | SORT,QUICK\n"
+            "   2  WORDS.PAS           16  1994-01-01 12:00:00  -vk0-  A WRITER | Counting words | WORD,COUNT\n");
+
+  const RunResult json = Vsk({"list", "--json", "SORT.VSK"}, dir.path());
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  for (const char* field : {"\"title\":\"Sorting\"", "\"memberCount\":2}", "\"fileName\":\"WORDS.PAS\"",
+                            "\"from\":\"A WRITER\"", "\"method\":\"-vk0-\"", "\"offset\":29,",
+                            "\"dateTime\":\"1994-01-01 12:00:00\""})
+    EXPECT_NE(json.out.find(field), std::string::npos) << field << "\n" << json.out;
+}
+
+TEST(Vsk, NamesAndTitlesFromAPacketReachTheOutputWithoutControlBytes) {
+  ScratchDir dir;
+  const std::string hostile = "\x1b]0;x\x07.TXT";
+  WriteFileBytes(dir / "EVIL.VSK", IdentifiedMember(hostile, "text\r\n", "\x1b[2J") + std::string(1, '\0') +
+                                       Title("\x9b" "31m title", 1));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"list", "EVIL.VSK"},
+                                               {"list", "--json", "EVIL.VSK"}, {"test", "EVIL.VSK"},
+                                               {"extract", "EVIL.VSK"}, {"search", "EVIL.VSK", "--", "2J"}}) {
+    const RunResult run = Vsk(args, dir.path());
+    EXPECT_FALSE(HoldsControlBytes(run.out)) << args[0] << ": " << run.out;
+    EXPECT_FALSE(HoldsControlBytes(run.err)) << args[0] << ": " << run.err;
+  }
+}
+
+TEST(Vsk, TestPassesASoundPacketAndReportsEveryHostileFixture) {
+  const RunResult sound = Vsk({"test", std::string(FIXTURES_DIR) + "/packets/snippets.vsk"});
+  EXPECT_EQ(sound.exitCode, 0) << sound.err;
+  EXPECT_NE(sound.out.find("3 members, sound"), std::string::npos) << sound.out;
+
+  for (const auto& entry : fs::directory_iterator(fs::path(FIXTURES_DIR) / "hostile")) {
+    const RunResult run = Vsk({"test", entry.path().string()});
+    EXPECT_EQ(run.exitCode, 1) << entry.path().filename() << run.out << run.err;
+    EXPECT_NE(run.err.find(entry.path().filename().string()), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("problem"), std::string::npos) << run.out;
+  }
+}
+
+TEST(Vsk, TestFindsDamageTheWalkAloneWouldMiss) {
+  ScratchDir dir;
+  const std::string sound = IdentifiedMember("A.PAS", "abc\r\n") + std::string(1, '\0');
+  MemberHeader wrongId = StoredHeader("B.PAS", "abc");
+  wrongId.contentId = 0x12345678;
+  wrongId.headerChecksum = HeaderChecksum(wrongId);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* report;
+  } cases[] = {
+      {"CUT.VSK", sound + Title("T", 1).substr(0, 60), "title record cut short (60 bytes after the end byte"},
+      {"BADTITLE.VSK", sound + std::string(129, 'x'), "not a valid title record"},
+      {"ID.VSK", Member(wrongId, "abc") + std::string(1, '\0') + Title("T", 1),
+       "content identifier 0x12345678 stored, 0xCADBBE3D computed"},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(dir / c.name, c.bytes);
+    const RunResult run = Vsk({"test", c.name}, dir.path());
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    EXPECT_NE(run.err.find(c.report), std::string::npos) << c.name << ": " << run.err;
+  }
+}
+
+// A directory of the test's own stands outside the extraction directory.
+struct ExtractionScene {
+  ScratchDir dir;
+  fs::path outside = dir / "outside";
+  fs::path target = dir / "target";
+  ExtractionScene() {
+    fs::create_directory(outside);
+    fs::create_directory(target);
+    WriteFileBytes(outside / "KEEP.TXT", "outside\n");
+  }
+  std::string OutsideListing() const {
+    std::string listing;
+    for (const auto& entry : fs::recursive_directory_iterator(outside))
+      listing += entry.path().string() + "=" + (entry.is_regular_file() ? ReadFileBytes(entry.path()) : "") + ";";
+    return listing;
+  }
+};
+
+TEST(Vsk, ExtractWritesNothingOutsideItsDirectoryAndNeverThePacket) {
+  const struct Case {
+    const char* stored;
+  } cases[] = {{"..\\..\\outside\\KEEP.TXT"}, {"\\TMP\\EVIL.TXT"}, {"SUB/../../outside/KEEP.TXT"},
+               {"C:EVIL.TXT"},                {"A\x1b[2J.TXT"},     {"LINE\nFEED.TXT"}};
+  for (const Case& c : cases) {
+    ExtractionScene scene;
+    const std::string packet = IdentifiedMember(c.stored, "evil\r\n") + std::string(1, '\0') + Title("T", 1);
+    WriteFileBytes(scene.dir / "P.VSK", packet);
+    const std::string before = scene.OutsideListing();
+    const RunResult run = Vsk({"extract", "-d", "target", "P.VSK"}, scene.dir.path());
+    EXPECT_EQ(scene.OutsideListing(), before) << c.stored;
+    EXPECT_EQ(ReadFileBytes(scene.dir / "P.VSK"), packet) << c.stored;
+    for (const auto& entry : fs::directory_iterator(scene.target))
+      EXPECT_EQ(entry.path().filename().string().find_first_of("\x1b\n"), std::string::npos) << c.stored;
+    if (run.exitCode == 0) {
+      EXPECT_EQ(ReadFileBytes(scene.target / fs::path(run.out.substr(0, run.out.size() - 1))), "evil\r\n");
+    }
+  }
+}
+
+TEST(Vsk, ExtractKeepsExistingFilesLinksAndThePacketItself) {
+  ExtractionScene scene;
+  const std::string packet = IdentifiedMember("P.VSK", "member named like the packet\r\n") +
+                             IdentifiedMember("OLD.TXT", "new text\r\n") +
+                             IdentifiedMember("LINK.TXT", "through the link\r\n") + std::string(1, '\0') +
+                             Title("T", 3);
+  WriteFileBytes(scene.dir / "P.VSK", packet);
+  WriteFileBytes(scene.dir / "OLD.TXT", "old text\n");
+  fs::create_symlink(scene.outside / "KEEP.TXT", scene.dir / "LINK.TXT");
+  const std::string before = scene.OutsideListing();
+
+  const RunResult run = Vsk({"extract", "P.VSK"}, scene.dir.path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(ReadFileBytes(scene.dir / "P.VSK"), packet);
+  EXPECT_EQ(ReadFileBytes(scene.dir / "OLD.TXT"), "old text\n");
+  EXPECT_EQ(scene.OutsideListing(), before);
+  EXPECT_NE(run.err.find("OLD.TXT: exists; not overwritten"), std::string::npos) << run.err;
+
+  const RunResult forced = Vsk({"extract", "--force", "P.VSK", "OLD.TXT"}, scene.dir.path());
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(ReadFileBytes(scene.dir / "OLD.TXT"), "new text\r\n");
+}
+
+TEST(Vsk, ExtractSelectsByNumberNameAndMaskAndKeepsADamagedMemberUnderAMarkedName) {
+  ScratchDir dir;
+  MemberHeader damaged = StoredHeader("BAD.PAS", "original");  // the data below differ
+  damaged.headerChecksum = HeaderChecksum(damaged);
+  WriteFileBytes(dir / "P.VSK", IdentifiedMember("A.PAS", "a\r\n") + IdentifiedMember("B.TXT", "b\r\n") +
+                                    IdentifiedMember("C.PAS", "c\r\n") + Member(damaged, "ORIGINAL") +
+                                    std::string(1, '\0') + Title("T", 4));
+  fs::create_directory(dir / "out");
+  const RunResult run = Vsk({"extract", "-d", "out", "P.VSK", "2", "C.PAS", "*.PAS", "NOSUCH.TXT"}, dir.path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(ReadFileBytes(dir / "out" / "A.PAS"), "a\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out" / "B.TXT"), "b\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out" / "C.PAS"), "c\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out" / "BAD.PAS.crc-failed"), "ORIGINAL");
+  EXPECT_FALSE(fs::exists(dir / "out" / "BAD.PAS"));
+  EXPECT_NE(run.err.find("CRC-16 mismatch"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no member NOSUCH.TXT"), std::string::npos) << run.err;
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "out" / "A.PAS").c_str(), &info), 0);
+  struct tm local {};
+  localtime_r(&info.st_mtime, &local);
+  EXPECT_EQ(local.tm_year + 1900, 1994);
+}
+
+TEST(Vsk, CatGivesStoredBytesOrUtf8WithControlBytesAsGlyphs) {
+  ScratchDir dir;
+  const std::string content = "caf\x82 \x1b[2J\r\nend\x1a";
+  WriteFileBytes(dir / "P.VSK", IdentifiedMember("A.TXT", content) + std::string(1, '\0') + Title("T", 1));
+  const RunResult raw = Vsk({"cat", "P.VSK", "1"}, dir.path());
+  EXPECT_EQ(raw.exitCode, 0) << raw.err;
+  EXPECT_EQ(raw.out, content);
+  const RunResult utf8 = Vsk({"cat", "--utf8", "P.VSK", "A.TXT"}, dir.path());
+  EXPECT_EQ(utf8.exitCode, 0) << utf8.err;
+  EXPECT_EQ(utf8.out, "caf\xc3\xa9 \xe2\x86\x90[2J\r\nend");
+  EXPECT_EQ(Vsk({"cat", "P.VSK", "9"}, dir.path()).exitCode, 1);
+}
+
+TEST(Vsk, SearchFindsMembersHoldingEveryWordInAnyCase) {
+  ScratchDir dir;
+  fs::create_directory(dir / "coll");
+  WriteFileBytes(dir / "coll" / "SORT.VSK", CollectionPacket());
+  WriteFileBytes(dir / "coll" / "MISC.VSK",
+                 IdentifiedMember("X.PAS", "x\r\n", "SOMEONE", "Sorting numbers quickly", "NUMBERS") +
+                     std::string(1, '\0') + Title("Misc", 1));
+  const RunResult both = Vsk({"search", "coll", "sort", "quick"}, dir.path());
+  EXPECT_EQ(both.exitCode, 0) << both.err;
+  EXPECT_NE(both.out.find("coll/MISC.VSK     1  X.PAS"), std::string::npos) << both.out;
+  EXPECT_NE(both.out.find("coll/SORT.VSK     1  QSORT.PAS"), std::string::npos) << both.out;
+  EXPECT_EQ(both.out.find("WORDS.PAS"), std::string::npos) << both.out;
+  const RunResult author = Vsk({"search", "coll/SORT.VSK", "--", "writer"}, dir.path());
+  EXPECT_EQ(author.exitCode, 0);
+  EXPECT_NE(author.out.find("WORDS.PAS"), std::string::npos) << author.out;
+  EXPECT_EQ(Vsk({"search", "coll", "nothing-like-this"}, dir.path()).exitCode, 1);
+  EXPECT_EQ(Vsk({"search", "coll"}, dir.path()).exitCode, 2);
+}
+
+TEST(Vsk, ExportedPacketsPassLhasaAndExtractToTheSameFiles) {
+  const std::string lhasa = lzh_peers::FindOnPath("lhasa");
+  if (lhasa.empty()) GTEST_SKIP() << "lhasa is not installed";
+  ScratchDir dir;
+  fs::copy_file(fs::path(FIXTURES_DIR) / "packets" / "snippets.vsk", dir / "SNIP.VSK");
+  const RunResult exported = Vsk({"export", "SNIP.VSK", "SNIP.LZH"}, dir.path());
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  const RunResult tested = RunProgram(lhasa, {"t", "SNIP.LZH"}, "", dir.path());
+  EXPECT_EQ(tested.exitCode, 0) << tested.out << tested.err;
+  fs::create_directory(dir / "lhasa");
+  fs::create_directory(dir / "vsk");
+  ASSERT_EQ(RunProgram(lhasa, {"x", "../SNIP.LZH"}, "", dir / "lhasa").exitCode, 0);
+  ASSERT_EQ(Vsk({"extract", "-d", "vsk", "SNIP.VSK"}, dir.path()).exitCode, 0);
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir / "vsk")) {
+    ++files;
+    std::string name = entry.path().filename().string();  // lhasa spells DOS names in lower case
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(ReadFileBytes(dir / "lhasa" / name), ReadFileBytes(entry.path())) << name;
+  }
+  EXPECT_EQ(files, 3u);
+  EXPECT_EQ(Vsk({"export", "SNIP.VSK", "SNIP.LZH"}, dir.path()).exitCode, 1) << "an existing archive is kept";
+}
+
+TEST(Vsk, UsageErrorsAndHelp) {
+  for (const char* command : {"list", "test", "extract", "cat", "search", "export"}) {
+    const RunResult help = Vsk({command, "--help"});
+    EXPECT_EQ(help.exitCode, 0) << command;
+    EXPECT_EQ(help.out.rfind(std::string("usage: vsk ") + command, 0), 0u) << help.out;
+  }
+  EXPECT_EQ(Vsk({"--help"}).exitCode, 0);
+  EXPECT_EQ(Vsk({}).exitCode, 2);
+  EXPECT_EQ(Vsk({"frobnicate"}).exitCode, 2);
+  EXPECT_EQ(Vsk({"cat", "ONLY.VSK"}).exitCode, 2);
+  EXPECT_EQ(Vsk({"list", "--bogus", "X.VSK"}).exitCode, 2);
+  EXPECT_EQ(Vsk({"list", "NOSUCH.VSK"}).exitCode, 1);
+}
+
+TEST(Vsk, AListingThatCannotBeWrittenIsAFailure) {
+  const std::string packet = std::string(FIXTURES_DIR) + "/packets/snippets.vsk";
+  const RunResult run = RunProgram("/bin/sh", {"-c", std::string(PROGRAM_VSK) + " list " + packet + " >/dev/full"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// vsk extract: the selected members as files in the target directory, by
+// the engine's output rules; existing files are kept unless --force.
+#include "engine/packet_messages.h"
+#include "host/dos_fs.h"
+#include "tools/vsk/commands.h"
+#include "tools/vsk/member_selection.h"
+
+namespace vsk {
+namespace {
+
+// The stored name's last part, or "" when it cannot name a file safely.
+std::string OutputNameOf(const std::string& stored) {
+  const size_t cut = stored.find_last_of("\\/:");
+  const std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
+  if (name.empty() || name == "." || name == "..") return std::string();
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return std::string();
+  return name;
+}
+
+bool Exists(const std::string& path) {
+  uint8_t attributes = 0;
+  return host::GetAttributes(path, attributes) == 0;
+}
+
+// Extracts one member; false (after reporting) when it was not written whole.
+bool ExtractOne(PacketEngine& engine, const std::string& packet, const WalkedMember& member,
+                const Invocation& invocation) {
+  const std::string stored = member.header.fileName.Str();
+  const std::string where = packet + " member " + std::to_string(member.number) + " " + stored;
+  const std::string name = OutputNameOf(stored);
+  if (name.empty()) {
+    ReportProblem(where, "not a safe output name; not extracted");
+    return false;
+  }
+  const std::string target = invocation.directory + "/" + name;
+  if (!invocation.force && Exists(target)) {
+    ReportProblem(target, "exists; not overwritten (--force replaces it)");
+    return false;
+  }
+  engine.PacketStatus = 0;
+  engine.ExtractMember(EntryOf(member), target);
+  const uint16_t result = engine.PacketStatus;
+  if (result % 10000 == status::kBadCrc % 10000) {
+    const std::string kept = target + ".crc-failed";
+    if (host::RenameFile(target, kept) == 0)
+      ReportProblem(where, "CRC-16 mismatch; the damaged text is kept as " + kept);
+    else
+      ReportProblem(where, "CRC-16 mismatch; the damaged text is in " + target);
+    return false;
+  }
+  if (result != 0) {
+    ReportProblem(where, "not extracted: " + PacketMessage(result));
+    return false;
+  }
+  WriteOut(name + "\n");
+  return true;
+}
+
+}  // namespace
+
+int RunExtract(const Invocation& invocation) {
+  const std::string& packet = invocation.operands.front();
+  PacketEngine engine;
+  const PacketWalk walk = WalkPacket(engine, packet);
+  bool sound = ReportWalk(walk);
+  if (walk.openStatus != 0) return kExitProblem;
+  std::vector<std::string> unmatched;
+  const std::vector<std::string> items(invocation.operands.begin() + 1, invocation.operands.end());
+  for (const WalkedMember* member : SelectMembers(walk, items, unmatched))
+    sound = ExtractOne(engine, packet, *member, invocation) && sound;
+  for (const std::string& item : unmatched) {
+    ReportProblem(packet, "no member " + item);
+    sound = false;
+  }
+  return sound ? kExitOk : kExitProblem;
+}
+
+}  // namespace vsk

@@ -1,0 +1,63 @@
+// The header walk behind list, test, extract, cat, search and export.
+#include "tools/vsk/packet_walk.h"
+
+#include "engine/packet_format.h"
+
+namespace vsk {
+namespace {
+
+void ReadTitleState(PacketEngine& engine, PacketWalk& walk) {
+  int64_t size = 0;
+  if (engine.PacketFile.Size(size) != 0) return;
+  const int64_t behind = size - static_cast<int64_t>(walk.stopPos) - 1;
+  walk.titleBytes = behind > 0 ? static_cast<uint32_t>(behind) : 0;
+  if (walk.titleBytes == 0) {
+    walk.titleState = TitleState::Absent;
+  } else if (walk.titleBytes < packet::kTitleRecordSize) {
+    walk.titleState = TitleState::CutShort;
+  } else {
+    engine.PacketStatus = 0;
+    engine.ReadTitle(walk.title);
+    walk.titleState = engine.PacketStatus == 0 ? TitleState::Valid : TitleState::Invalid;
+    engine.PacketStatus = 0;
+  }
+}
+
+}  // namespace
+
+PacketWalk WalkPacket(PacketEngine& engine, const std::string& fileName) {
+  PacketWalk walk;
+  walk.fileName = fileName;
+  engine.OpenPacket(fileName);
+  walk.openStatus = engine.PacketStatus;
+  if (walk.openStatus != 0) return walk;
+
+  engine.NextHeaderPos = engine.FirstHeaderPos;
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  for (;;) {
+    const uint32_t headerPos = engine.NextHeaderPos;
+    if (!engine.ReadMemberHeader(header, dataPos)) {
+      walk.walkStatus = engine.PacketStatus;
+      walk.stopPos = headerPos;
+      break;
+    }
+    WalkedMember member;
+    member.number = static_cast<int>(walk.members.size()) + 1;
+    member.header = header;
+    member.headerPos = headerPos;
+    member.dataPos = dataPos;
+    walk.members.push_back(member);
+  }
+  if (walk.walkStatus == 0) ReadTitleState(engine, walk);
+  return walk;
+}
+
+DirectoryEntry EntryOf(const WalkedMember& member) {
+  DirectoryEntry entry;
+  entry.header = member.header;
+  entry.dataPos = member.dataPos;
+  return entry;
+}
+
+}  // namespace vsk

@@ -1,0 +1,39 @@
+// One pass over a packet's member headers for the reading commands: every
+// member with its number and offsets, where and why the walk stopped, and
+// the state of the title record behind the end byte.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/packet_engine.h"
+
+namespace vsk {
+
+struct WalkedMember {
+  int number = 0;  // 1-based position in the packet
+  MemberHeader header;
+  uint32_t headerPos = 0;
+  uint32_t dataPos = 0;
+};
+
+enum class TitleState { Absent, Valid, CutShort, Invalid, Unread };
+
+struct PacketWalk {
+  std::string fileName;
+  uint16_t openStatus = 0;  // non-zero: the packet could not be opened as one
+  std::vector<WalkedMember> members;
+  uint16_t walkStatus = 0;  // non-zero: a header could not be read
+  uint32_t stopPos = 0;     // the end byte, or the header that failed
+  TitleState titleState = TitleState::Unread;
+  TitleRecord title;
+  uint32_t titleBytes = 0;  // bytes behind the end byte
+};
+
+// Opens `fileName` in `engine` and walks it; the packet stays open so that
+// members can be decoded afterwards.
+PacketWalk WalkPacket(PacketEngine& engine, const std::string& fileName);
+// A member as the engine's extraction wants it.
+DirectoryEntry EntryOf(const WalkedMember& member);
+
+}  // namespace vsk
