@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "lzh_peers.h"
 #include "test_support.h"
 
 namespace {
 
-using testing_support::FindOnPath;
+using lzh_peers::FindOnPath;
 using testing_support::RunProgram;
 using testing_support::ScratchDir;
 namespace fs = std::filesystem;
