@@ -1,0 +1,350 @@
+// Conversion of old packets: message text rules, whole message files into
+// format-3.0 packets (members, headers, title), wrapped archives made by the
+// real peers, and the stops that leave the operator's packet in place.
+#include "updater/packet_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/console_fixture.h"
+#include "engine/content_id.h"
+#include "engine/keywords.h"
+#include "engine/packet_messages.h"
+#include "host/dos_path.h"
+#include "lzh_peers.h"
+#include "message_file_builder.h"
+#include "test_support.h"
+#include "textutil/dates.h"
+#include "updater/message_file.h"
+#include "updater/private_directory.h"
+
+namespace {
+
+using namespace message_file_builder;
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+namespace fs = std::filesystem;
+
+struct Stopped : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A conversion context over a scripted console; a fatal stop throws Stopped.
+struct Harness {
+  explicit Harness(std::string keys = "", bool terminal = false)
+      : con(console_test::MakeConsole(std::move(keys), 25, 80, terminal)), buffer(64000) {
+    EXPECT_EQ(members.Create(), 0);
+    ctx = std::make_unique<updater::UpdateContext>(*con, engine, buffer);
+    ctx->scheme = {0x1F, 0x1E, 0x1A, 0x4F, 0x1B, 0x70, 0x30, 0x4F, 0x0F};
+    ctx->elapsedText = [] { return std::string("00:00"); };
+    ctx->showMessage = [this](const std::string& text, bool stop) {
+      messages.push_back(text);
+      if (stop) throw Stopped(text);
+    };
+    ctx->statusText = [](uint16_t code) { return PacketMessage(code); };
+    ctx->stopOnStatus = [](uint16_t code) {
+      if (code != 0) throw Stopped("status " + std::to_string(code));
+    };
+    ctx->checkedOpen = [](const std::string& path, host::DosFile& file) {
+      if (file.Open(path, host::OpenMode::ReadOnly) != 0) throw Stopped("OpenUntypefile - " + path);
+    };
+    ctx->memberDirectory = members.Path();
+  }
+  std::unique_ptr<console::Console> con;
+  PacketEngine engine;
+  std::vector<uint8_t> buffer;
+  std::vector<std::string> messages;
+  updater::PrivateDirectory members;
+  std::unique_ptr<updater::UpdateContext> ctx;
+};
+
+struct ReadBack {
+  TitleRecord title;
+  std::vector<MemberHeader> headers;
+  std::vector<std::string> contents;
+};
+
+ReadBack ReadPacket(const std::string& path) {
+  ReadBack back;
+  PacketEngine engine;
+  engine.OpenPacket(path);
+  EXPECT_EQ(engine.PacketStatus, 0) << path;
+  engine.ReadTitle(back.title);
+  MemberDirectory dir;
+  engine.InitDirectory(dir);
+  engine.LoadDirectory(dir, nullptr);
+  std::string content;
+  engine.SetOutputSink([&](const uint8_t* data, size_t n) { content.append(reinterpret_cast<const char*>(data), n); });
+  for (DirectoryEntry* e = dir.head; e != nullptr; e = e->next) {
+    content.clear();
+    engine.ExtractMember(*e, "");
+    EXPECT_EQ(engine.PacketStatus, 0);
+    back.headers.push_back(e->header);
+    back.contents.push_back(content);
+  }
+  FreeDirectory(dir);
+  engine.ClosePacket();
+  return back;
+}
+
+std::string Text(const std::vector<uint8_t>& buffer, size_t length) {
+  return std::string(reinterpret_cast<const char*>(buffer.data()), length);
+}
+
+TEST(MessageText, BytesConvertByTheRules) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    size_t bufferSize;
+    std::string converted;
+  } cases[] = {
+      {"line end and tab", "A\xE3" "B\tC", 64000, "A\r\nB        C\x1a"},
+      {"last byte 26 kept", "end\x1a", 64000, "end\x1a"},
+      {"nothing", "", 64000, "\x1a"},
+      // Positions 1..9 usable: the text runs into the last one, which later bytes overwrite.
+      {"buffer full", "abcdefghijklmnop", 10, "abcdefgh\x1a"},
+      {"tab at the end", "abcde\t", 10, "abcde   \x1a"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> buffer(c.bufferSize, 0);
+    size_t pos = message_file::ConvertTextBytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
+                                                buffer, 1);
+    const size_t length = message_file::EndConvertedText(buffer, pos);
+    EXPECT_EQ(Text(buffer, length), c.converted) << c.what;
+  }
+}
+
+TEST(MessageText, BlockCountsAndFlags) {
+  const struct {
+    char flag;
+    std::string count;
+    bool opens;
+    int32_t blocks;
+  } cases[] = {
+      {'!', "   3  ", true, 3}, {' ', "12    ", true, 12}, {'*', " 1 2  ", true, 12}, {'~', "      ", true, 0},
+      {'-', "abc   ", true, 0}, {'A', "3     ", false, 3}, {'\0', "0     ", false, 0},
+  };
+  for (const auto& c : cases) {
+    message_file::MessageHeaderRecord record;
+    std::string bytes(128, ' ');
+    bytes[0] = c.flag;
+    bytes.replace(116, 6, c.count);
+    std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
+    EXPECT_EQ(record.OpensMessage(), c.opens) << c.flag;
+    EXPECT_EQ(record.BlockCount(), c.blocks) << c.count;
+  }
+}
+
+TEST(MessageText, CountsPastTheEndReadOnlyTheFile) {
+  ScratchDir dir;
+  Message m;
+  m.text = "only text";
+  m.blockCount = "999999";
+  WriteFileBytes(dir / "OLD.VSK", PacketHeader(true, "1", "T") + MessageBytes(m));
+  host::DosFile file;
+  ASSERT_EQ(file.Open((dir / "OLD.VSK").string(), host::OpenMode::ReadOnly), 0);
+  message_file::MessageFile old(file);
+  uint32_t records = 0;
+  ASSERT_EQ(old.CountRecords(records), 0);
+  EXPECT_EQ(records, 3u);
+  std::vector<uint8_t> buffer(64000);
+  host::DosError error = 0;
+  const size_t length = old.ReadMessageText(buffer, 2, 999999, records, error);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(Text(buffer, length), ConvertedText(m.text));
+}
+
+TEST(LeadTests, KindsOfPacketsByTheirFirstBytes) {
+  const struct {
+    std::string lead;
+    bool format30, wrapped;
+  } cases[] = {
+      {"\x20\x11-vk1-", true, false}, {"\x1d\x78-lh0-", false, true}, {"PK\x03\x04", false, true},
+      {"\x20\x11-v", false, false},    {"", false, false},              {"plain text", false, false},
+  };
+  for (const auto& c : cases) {
+    const auto* b = reinterpret_cast<const uint8_t*>(c.lead.data());
+    EXPECT_EQ(updater::LeadIsFormat30(b, c.lead.size()), c.format30) << c.lead;
+    EXPECT_EQ(updater::LeadIsWrappedArchive(b, c.lead.size()), c.wrapped) << c.lead;
+  }
+}
+
+// 41 messages of every status flag, with skipped records between them and a
+// header in the last record that is never examined.
+std::string FortyOneMessages(std::vector<Message>& messages) {
+  const std::string flags = " !#$%*+-^`~";
+  std::string file = PacketHeader(true, "  7  ", "  Turbo snippets of the month   ");
+  for (int i = 0; i < 41; i++) {
+    Message m;
+    m.flag = flags[i % flags.size()];
+    m.from = "AUTHOR " + std::to_string(i);
+    m.subject = "Quick sort and heap sort";
+    m.date = "0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + "-94";
+    m.time = "1" + std::to_string(i % 10) + ":3" + std::to_string(i % 6);
+    m.text = "program P" + std::to_string(i) + ";\xE3\tbegin\xE3" + std::string(i * 7, 'x') + "\xE3 end.";
+    if (i == 5) m.text += '\x1a';
+    if (i == 7) m.blockCount = "   " + std::to_string(1 + TextRecords(m.text)) + "  ";
+    if (i == 9) m.text.clear();  // block count 1: only the end mark
+    messages.push_back(m);
+    file += MessageBytes(m);
+    if (i % 10 == 3) file += std::string(116, 'z') + "      " + std::string(6, ' ');  // blank count: skipped
+    if (i % 10 == 4) file += "!" + std::string(115, 'q') + "  abc " + std::string(6, ' ');  // not a number
+  }
+  Message last;
+  last.text.clear();
+  return file + MessageBytes(last) + std::string(50, '?');  // header in the last record, then a partial one
+}
+
+TEST(ConvertPacket, MessageFileBecomesAPacketOfOneMemberPerMessage) {
+  ScratchDir dir;
+  std::vector<Message> messages;
+  WriteFileBytes(dir / "CRT.VSK", FortyOneMessages(messages));
+  Harness h;
+  updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string()));
+  EXPECT_TRUE(h.messages.empty());
+
+  const ReadBack back = ReadPacket((dir / "CRT.VSK").string());
+  EXPECT_EQ(back.title.title.Str(), "Turbo snippets of the month");
+  EXPECT_EQ(back.title.memberCount, 41);
+  ASSERT_EQ(back.headers.size(), 41u);
+  const int year = textutil::Startup().started.year / 100 * 100 + 94;
+  for (size_t i = 0; i < 41; i++) {
+    const MemberHeader& h = back.headers[i];
+    const std::string expected = ConvertedText(messages[i].text);
+    EXPECT_EQ(h.fileName.Str(), updater::NumberedMemberName(int(i + 1)));
+    EXPECT_EQ(back.contents[i], expected) << i;
+    EXPECT_EQ(h.contentId, ContentId(reinterpret_cast<const uint8_t*>(expected.data()), expected.size())) << i;
+    EXPECT_EQ(h.from.Str(), (messages[i].from + std::string(25, ' ')).substr(0, 25));
+    EXPECT_EQ(h.subject.Str(), "Quick sort and heap sort ");
+    EXPECT_EQ(h.keys.Str(), engine::NormalizeKeywords("Quick sort and heap sort "));
+    EXPECT_EQ(h.packetName.Str(), "CRT.VSK");
+    const int month = 1 + int(i) % 9, day = 10 + int(i) % 10, hour = 10 + int(i) % 10, minute = 30 + int(i) % 6;
+    EXPECT_EQ(h.date, (year - 1980) << 9 | month << 5 | day) << i;
+    EXPECT_EQ(h.time, hour << 11 | minute << 5) << i;
+  }
+  EXPECT_EQ(back.contents[9], "\x1a");
+  EXPECT_FALSE(fs::exists(dir / "CRT.FIL"));
+  std::string members;
+  ASSERT_EQ(host::HostPath(h.members.Path(), members), 0);
+  EXPECT_TRUE(fs::is_empty(members));
+}
+
+TEST(ConvertPacket, WithoutTheMakerWordTheTitleIsEmpty) {
+  ScratchDir dir;
+  Message m;
+  m.text = "x";
+  WriteFileBytes(dir / "DOS.VSK", PacketHeader(false, "   3 ", "Would be a title") + MessageBytes(m) +
+                                      std::string(128, ' '));
+  Harness h;
+  updater::ConvertPacket(*h.ctx, host::FullPath((dir / "DOS.VSK").string()));
+  const ReadBack back = ReadPacket((dir / "DOS.VSK").string());
+  EXPECT_EQ(back.title.title.Str(), "");
+  EXPECT_EQ(back.title.memberCount, 1);
+  ASSERT_EQ(back.contents.size(), 1u);
+  EXPECT_EQ(back.contents[0], ConvertedText("x"));
+}
+
+TEST(ConvertPacket, PeerArchivesUnwrapAndConvert) {
+  ASSERT_FALSE(lzh_peers::FindOnPath("jlha").empty()) << "jlha (jlha-utils) is needed for this test";
+  ASSERT_FALSE(lzh_peers::FindOnPath("java").empty()) << "java is needed for this test";
+  std::vector<Message> messages;
+  const std::string oldPacket = FortyOneMessages(messages);
+  for (const bool lh1 : {false, true}) {
+    ScratchDir src, dir;
+    WriteFileBytes(src / "CRT.___", oldPacket);
+    WriteFileBytes(src / "READ.ME", "extra member\r\n");
+    const auto packed = lh1 ? lzh_peers::PackLh1(src.path(), "CRT.VSK", {"CRT.___", "READ.ME"})
+                            : lzh_peers::PackStored(src.path(), "CRT.VSK", {"CRT.___", "READ.ME"});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    fs::copy_file(src / "CRT.VSK", dir / "CRT.VSK");
+    Harness h;
+    const std::string path = host::FullPath((dir / "CRT.VSK").string());
+    EXPECT_FALSE(updater::IsFormat30Packet(*h.ctx, path));
+    updater::ConvertPacket(*h.ctx, path);
+    EXPECT_TRUE(h.messages.empty()) << h.messages.front();
+    const ReadBack back = ReadPacket((dir / "CRT.VSK").string());
+    EXPECT_EQ(back.title.memberCount, 41) << lh1;
+    ASSERT_EQ(back.contents.size(), 41u) << lh1;
+    EXPECT_EQ(back.contents[40], ConvertedText(messages[40].text));
+    EXPECT_EQ(ReadFileBytes(dir / "READ.ME"), "extra member\r\n");  // other members stay beside it
+    EXPECT_FALSE(fs::exists(dir / "CRT.___"));
+  }
+}
+
+TEST(ConvertPacket, ArchivesThatHoldNoPacketStop) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"zip", "PK\x03\x04" + std::string(100, 'z'),
+       {"ERROR : VESK file. Not an LZH file", "ERROR : VESK file. Not an LZH file"}},
+      {"no CRT.___", lzh_peers::Level0Archive({lzh_peers::Stored("OTHER.TXT", "x")}),
+       {"ERROR : VESK file. Unable to create output file"}},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    WriteFileBytes(dir / "CRT.VSK", c.bytes);
+    Harness h;
+    EXPECT_THROW(updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string())), Stopped) << c.what;
+    EXPECT_EQ(h.messages, c.shown) << c.what;
+    EXPECT_EQ(ReadFileBytes(dir / "CRT.VSK"), c.bytes) << c.what;
+  }
+}
+
+TEST(ConvertPacket, AStopHalfWayLeavesTheOldPacketUnderItsName) {
+  ScratchDir dir;
+  std::vector<Message> messages;
+  const std::string old = FortyOneMessages(messages);
+  WriteFileBytes(dir / "CRT.VSK", old);
+  Harness h;
+  h.members.Remove();  // the member files cannot be written: the first add stops
+  h.ctx->memberDirectory = (dir / "GONE").string();
+  EXPECT_THROW(updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string())), Stopped);
+  EXPECT_EQ(ReadFileBytes(dir / "CRT.VSK"), old);
+  // At most the new file's leftover beside it, which the next run deletes;
+  // no rewrite file that could later be taken for a packet.
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_TRUE(entry.path().filename() == "CRT.VSK" || entry.path().filename() == "CRT.FIL") << entry.path();
+  // The next run starts again from the old file.
+  Harness again;
+  updater::ConvertPacket(*again.ctx, host::FullPath((dir / "CRT.VSK").string()));
+  EXPECT_EQ(ReadPacket((dir / "CRT.VSK").string()).title.memberCount, 41);
+}
+
+TEST(ConvertRemainingPackets, OldPacketsOfTheDirectoryUntilAnEsc) {
+  ScratchDir dir;
+  Message m;
+  m.text = "t";
+  const std::string old = PacketHeader(true, "1", "Old") + MessageBytes(m) + std::string(128, ' ');
+  WriteFileBytes(dir / "A.VSK", old);
+  WriteFileBytes(dir / "B.VSK", old);
+  fs::create_directory(dir / "DIR.VSK");
+  {
+    Harness h;
+    h.ctx->packetDirectory = dir.path().string() + "/";
+    updater::ConvertRemainingPackets(*h.ctx);
+  }
+  const std::string converted = ReadFileBytes(dir / "A.VSK");
+  EXPECT_EQ(ReadPacket((dir / "A.VSK").string()).title.title.Str(), "Old");
+  EXPECT_EQ(ReadPacket((dir / "B.VSK").string()).title.memberCount, 1);
+  {
+    Harness h;  // a format-3.0 packet is never converted again
+    h.ctx->packetDirectory = dir.path().string() + "/";
+    updater::ConvertRemainingPackets(*h.ctx);
+    EXPECT_EQ(ReadFileBytes(dir / "A.VSK"), converted);
+  }
+  WriteFileBytes(dir / "A.VSK", old);
+  Harness typed("\x1b", true);  // Esc waiting before the first packet
+  typed.ctx->packetDirectory = dir.path().string() + "/";
+  updater::ConvertRemainingPackets(*typed.ctx);
+  EXPECT_EQ(ReadFileBytes(dir / "A.VSK"), old);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// Converting old packets: the kind tests, unwrapping an LZH archive with the
+// legacy reader, and rebuilding the message file as a format-3.0 packet
+// that replaces the old file in one rename.
+#include "updater/packet_conversion.h"
+
+#include <algorithm>
+
+#include "console/keyboard.h"
+#include "console/panels.h"
+#include "console/progress_bar.h"
+#include "console/screen_write.h"
+#include "console/window_stack.h"
+#include "engine/content_id.h"
+#include "engine/legacy_archive.h"
+#include "engine/packet_messages.h"
+#include "host/dos_fs.h"
+#include "host/dos_search.h"
+#include "host/exit_chain.h"
+#include "host/status_codes.h"
+#include "textutil/files.h"
+#include "textutil/numbers.h"
+#include "textutil/paths.h"
+#include "textutil/short_string.h"
+#include "updater/message_file.h"
+#include "updater/private_directory.h"
+
+namespace updater {
+
+namespace {
+
+constexpr size_t kLeadBytes = 5;
+// The conversion window and what it shows.
+constexpr int kWindowTop = 18, kWindowLeft = 8, kWindowHeight = 4, kWindowWidth = 63;
+constexpr int kFrameStyle = 3, kShadowStyle = 12;
+constexpr int kInfoRow = 19, kInfoCol = 10;
+constexpr int kBarRow = 20, kBarCol = 10, kBarWidth = 59;
+constexpr int kTimeRow = 16, kTimeCol = 59;
+
+// The first bytes of a file; false when it cannot be opened.
+bool ReadLead(const std::string& path, uint8_t (&lead)[kLeadBytes], size_t& got) {
+  host::DosFile file;
+  if (file.Open(path, host::OpenMode::ReadOnly) != 0) return false;
+  got = 0;
+  file.Read(lead, kLeadBytes, got);
+  file.Close();
+  return true;
+}
+
+// The directory part of a path as a directory to change to: without its
+// trailing "\" unless that is the root.
+std::string DirectoryToEnter(const std::string& path) {
+  std::string dir = textutil::JustDirectory(path);
+  if (dir.empty()) return ".";
+  if (dir.size() > 1 && dir.back() == '\\' && !textutil::IsRootOf(dir)) dir.pop_back();
+  return dir;
+}
+
+void ShowTime(UpdateContext& ctx) {
+  console::WriteAt(ctx.con, kTimeRow, kTimeCol, ctx.scheme[2], "Time : " + ctx.elapsedText());
+}
+
+// Abandons an unfinished build however the conversion ends, by a stop
+// through the exit chain or by unwinding, so that no half-made rewrite of
+// the new file is left for the next run to take for a packet.
+class BuildGuard {
+ public:
+  explicit BuildGuard(PacketEngine& engine)
+      : engine_(engine), exitId_(host::AddExitProcedure([this] { Abandon(); })) {}
+  ~BuildGuard() {
+    Abandon();
+    host::RemoveExitProcedure(exitId_);
+  }
+  BuildGuard(const BuildGuard&) = delete;
+  BuildGuard& operator=(const BuildGuard&) = delete;
+  void Finished() { done_ = true; }
+
+ private:
+  void Abandon() {
+    if (done_) return;
+    done_ = true;
+    if (engine_.PacketStatus == 0) engine_.PacketStatus = status::kUserAbort;
+    engine_.EndBuild();
+  }
+  PacketEngine& engine_;
+  int exitId_;
+  bool done_ = false;
+};
+
+// Stops for a failed start of the new packet, with the conversion's texts.
+void StopOnBuildStatus(UpdateContext& ctx, uint16_t code) {
+  switch (status::Base(code)) {
+    case 0: return;
+    case status::kOutOfMemory: ctx.showMessage("Insufficient memory", true); break;
+    case status::kBadFormat: ctx.showMessage("Bad VESK file format", true); break;
+    default: ctx.showMessage("ERROR : " + PacketMessage(code), true); break;
+  }
+}
+
+// The messages of the old file, each frozen into the new packet as one
+// member; returns the number of messages.
+int ConvertMessages(UpdateContext& ctx, message_file::MessageFile& old, uint32_t recordCount,
+                    const std::string& packetName) {
+  PacketEngine& engine = ctx.engine;
+  message_file::MessageHeaderRecord current;
+  uint32_t contentId = 0;
+  engine.SetHeaderHook([&](MemberHeader& header) {
+    message_file::CopyMessageHeader(current, packetName, contentId, header);
+  });
+  int counter = 0;
+  for (uint32_t number = 2; number < recordCount;) {
+    if (const host::DosError error = old.ReadRecord(number, current.bytes)) ctx.stopOnStatus(error);
+    const int32_t blockCount = current.BlockCount();
+    if (current.OpensMessage() && blockCount > 0) {
+      host::DosError error = 0;
+      const size_t length = old.ReadMessageText(ctx.textBuffer, number, blockCount, recordCount, error);
+      if (error != 0) ctx.stopOnStatus(error);
+      counter++;
+      const std::string memberFile = NumberedMemberName(counter);
+      contentId = ContentId(ctx.textBuffer.data(), length);
+      InDirectory private_(ctx.memberDirectory);
+      if (private_.Error() != 0) ctx.stopOnStatus(private_.Error());
+      {
+        host::DosFile file;
+        if (file.Create(memberFile) == 0) {
+          file.Write(ctx.textBuffer.data(), length);
+          file.Close();
+        }
+      }
+      MemberHeader header;
+      engine.FreezeFile(memberFile, header);
+      const uint16_t frozen = engine.PacketStatus;
+      textutil::DeleteFile(memberFile);
+      ctx.stopOnStatus(frozen);
+    }
+    ShowTime(ctx);
+    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], number, recordCount);
+    // Clamped: any step past the last record ends the scan alike.
+    number = static_cast<uint32_t>(std::min<int64_t>(int64_t{number} + std::max(blockCount, 1), recordCount));
+  }
+  engine.SetHeaderHook(nullptr);
+  return counter;
+}
+
+}  // namespace
+
+bool LeadIsFormat30(const uint8_t* bytes, size_t count) {
+  return count >= kLeadBytes && bytes[2] == '-' && bytes[3] == 'v' && bytes[4] == 'k';
+}
+
+bool LeadIsWrappedArchive(const uint8_t* bytes, size_t count) {
+  if (count >= 2 && bytes[0] == 'P' && bytes[1] == 'K') return true;
+  return count >= kLeadBytes && bytes[3] == 'l' && bytes[4] == 'h';
+}
+
+bool IsFormat30Packet(UpdateContext& ctx, const std::string& path) {
+  uint8_t lead[kLeadBytes];
+  size_t got = 0;
+  if (!ReadLead(path, lead, got)) ctx.showMessage("Error Check VESK pack", true);
+  return LeadIsFormat30(lead, got);
+}
+
+bool IsWrappedArchive(UpdateContext& ctx, const std::string& path) {
+  uint8_t lead[kLeadBytes];
+  size_t got = 0;
+  if (!ReadLead(path, lead, got)) ctx.showMessage("Error Extracting VESK pack", true);
+  return LeadIsWrappedArchive(lead, got);
+}
+
+std::string NumberedMemberName(int number) { return textutil::NumberText(number, 4, true) + ".PAS"; }
+
+void UnwrapPacket(UpdateContext& ctx, std::string& path) {
+  if (!IsWrappedArchive(ctx, path)) return;
+  PacketEngine& engine = ctx.engine;
+  const std::string unpacked = textutil::ForceExtension(path, "___");
+  textutil::DeleteFile(unpacked);
+  console::FlushKeys(ctx.con);
+  {
+    InDirectory archiveDir(DirectoryToEnter(path));
+    LegacyArchive reader(engine);
+    reader.OpenLegacyPacket(path);
+    // The status is kept through the notice, so that the stop below names
+    // the reader's failure rather than a missing file.
+    if (engine.PacketStatus != 0) {
+      ctx.showMessage("ERROR : VESK file. " + PacketMessage(engine.PacketStatus), false);
+    } else {
+      reader.ExtractLegacyFiles("*.*");
+      if (engine.PacketStatus != 0)
+        ctx.showMessage("ERROR : VESK file. " + PacketMessage(engine.PacketStatus), false);
+    }
+    reader.CloseLegacyPacket();
+  }
+  if (engine.PacketStatus != 0 || !textutil::FileExists(unpacked)) {
+    if (engine.PacketStatus == 0) engine.PacketStatus = status::kPacketExists;  // "Unable to create output file"
+    ctx.showMessage("ERROR : VESK file. " + ctx.statusText(engine.PacketStatus), true);
+  }
+  // The message file takes the packet's name in one rename: the archive
+  // stays under it until then.
+  const std::string renamed = textutil::ForceExtension(unpacked, "VSK");
+  const host::DosError error = textutil::FileExists(renamed) ? host::ReplaceFile(unpacked, renamed)
+                                                              : host::RenameFile(unpacked, renamed);
+  if (error != 0) ctx.showMessage("ERROR : VESK file. " + ctx.statusText(error), true);
+  path = renamed;
+}
+
+void ConvertPacket(UpdateContext& ctx, std::string path) {
+  PacketEngine& engine = ctx.engine;
+  path = textutil::CutTo(path, textutil::kPathCapacity);
+  UnwrapPacket(ctx, path);
+
+  console::OpenPanelWindow(ctx.con, kWindowTop, kWindowLeft, kWindowHeight, kWindowWidth, ctx.scheme[0],
+                           ctx.scheme[0], kFrameStyle, kShadowStyle, console::kEffectExplode, console::kPanelRaised);
+  console::WindowTitle(ctx.con, 0, console::kTitleCentred, ctx.scheme[3], " Convert VESK File ");
+  engine.SetFilterHook([](std::string&, MemberHeader&) { return true; });
+  const std::string packetName = textutil::JustFilename(path);
+
+  const std::string newFile = textutil::ForceExtension(path, "FIL");
+  textutil::DeleteFile(newFile);
+  host::DosFile oldFile;
+  ctx.checkedOpen(path, oldFile);
+  message_file::MessageFile old(oldFile);
+  uint32_t recordCount = 0;
+  if (const host::DosError error = old.CountRecords(recordCount)) ctx.stopOnStatus(error);
+
+  message_file::Record first;
+  old.ReadRecord(1, first);
+  const message_file::PacketHeaderInfo info = message_file::ReadPacketHeaderRecord(first);
+  TitleRecord title{};
+  if (info.titled) {
+    title.signature.Assign(packet::kTitleSignature);
+    title.title.Assign(info.title);
+    title.memberCount = static_cast<int16_t>(info.count);
+  }
+  console::WriteAt(ctx.con, kInfoRow, kInfoCol, ctx.scheme[2], path + " " + std::to_string(info.count) + " items");
+
+  int messages = 0;
+  {
+    engine.BeginBuild(newFile);
+    BuildGuard build(engine);
+    StopOnBuildStatus(ctx, engine.PacketStatus);
+    ShowTime(ctx);
+    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], 0, recordCount);
+    messages = ConvertMessages(ctx, old, recordCount, packetName);
+    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], 100, 100);
+    build.Finished();
+    engine.EndBuild();
+  }
+  ctx.stopOnStatus(engine.PacketStatus);
+
+  oldFile.Close();
+  // The new packet replaces the old file in one step: a stop at any moment
+  // leaves one of the two under the packet's name.
+  if (const host::DosError error = host::ReplaceFile(newFile, path)) ctx.stopOnStatus(error);
+  engine.OpenPacket(path);
+  if (engine.PacketStatus == 0) engine.AppendTitle(title, static_cast<int16_t>(messages));
+  engine.ClosePacket();
+  ctx.stopOnStatus(engine.PacketStatus);
+  console::CloseWindowWithEffect(ctx.con);
+}
+
+void ConvertRemainingPackets(UpdateContext& ctx) {
+  host::DirectorySearch search;
+  host::SearchRec found;
+  const std::string mask = textutil::JoinPath(ctx.packetDirectory, "*.VSK");
+  for (host::DosError error = search.First(mask, host::attr::kAnyFile, found); error == 0;
+       error = search.Next(found)) {
+    if (console::EatKeyIf(ctx.con, console::key::kEsc)) break;
+    // A directory of such a name is no packet to convert.
+    if (found.attributes & host::attr::kDirectory) continue;
+    const std::string path = textutil::JoinPath(ctx.packetDirectory, found.name);
+    if (!IsFormat30Packet(ctx, path)) ConvertPacket(ctx, path);
+  }
+}
+
+}  // namespace updater

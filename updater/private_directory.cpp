@@ -1,0 +1,53 @@
+// The run's private directory: made fresh under the temporary folder with
+// a name no other directory has, emptied and removed at the end.
+#include "updater/private_directory.h"
+
+#include <random>
+
+#include "host/dos_fs.h"
+#include "host/dos_path.h"
+#include "host/environment.h"
+#include "host/status_codes.h"
+#include "textutil/files.h"
+#include "textutil/paths.h"
+
+namespace updater {
+
+namespace {
+constexpr int kNameAttempts = 1000;
+}  // namespace
+
+PrivateDirectory::~PrivateDirectory() { Remove(); }
+
+host::DosError PrivateDirectory::Create() {
+  std::string base = host::GetEnvironment("TMPDIR");
+  if (base.empty() || !textutil::IsDirectory(base)) base = "/tmp";
+  host::DosError error = status::kAccessDenied;
+  std::random_device seed;
+  const unsigned start = seed();
+  // A name taken by anybody else fails to be made, so the next one is tried.
+  for (int attempt = 0; attempt < kNameAttempts && error != 0; attempt++) {
+    const std::string name = "VUPD" + std::to_string((start + attempt) % 10000) + ".TMP";
+    const std::string path = host::FullPath(textutil::AddBackslash(base) + name);
+    error = host::MakeDirectory(path);
+    if (error == 0) path_ = path;
+  }
+  return error;
+}
+
+void PrivateDirectory::Remove() {
+  if (path_.empty()) return;
+  textutil::DeleteAllIn(textutil::AddBackslash(path_) + "*.*");
+  host::RemoveDirectory(path_);
+  path_.clear();
+}
+
+InDirectory::InDirectory(const std::string& dir) : previous_(host::CurrentDirectory()) {
+  error_ = host::ChangeDirectory(dir);
+}
+
+InDirectory::~InDirectory() {
+  if (error_ == 0) host::ChangeDirectory(previous_);
+}
+
+}  // namespace updater

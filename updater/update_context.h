@@ -1,0 +1,39 @@
+// What the updater's units share during one run: the console, the engine,
+// the colour scheme, the text buffer, the clock text and the fatal stops.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "engine/packet_engine.h"
+
+namespace updater {
+
+struct UpdateContext {
+  UpdateContext(console::Console& console, PacketEngine& packetEngine, std::vector<uint8_t>& buffer)
+      : con(console), engine(packetEngine), textBuffer(buffer) {}
+
+  console::Console& con;
+  PacketEngine& engine;
+  // The one text buffer of member extraction and conversion.
+  std::vector<uint8_t>& textBuffer;
+  std::array<console::Attr, 9> scheme{};
+  // The elapsed time of the merge as shown ("02:05").
+  std::function<std::string()> elapsedText;
+  // A one-line message box; with `stop` the program ends with exit code 1.
+  std::function<void(const std::string& text, bool stop)> showMessage;
+  // The updater's own text for a status (its table, not the engine's).
+  std::function<std::string(uint16_t code)> statusText;
+  // Returns for 0; stops with the message for any other engine status.
+  std::function<void(uint16_t code)> stopOnStatus;
+  // Opens a file for reading, offering a retry when it cannot be opened.
+  std::function<void(const std::string& path, host::DosFile& file)> checkedOpen;
+  std::string packetDirectory;
+  // Numbered member files are written here, never among the operator's files.
+  std::string memberDirectory;
+};
+
+}  // namespace updater
