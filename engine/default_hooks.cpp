@@ -16,10 +16,7 @@ constexpr uint16_t kStatusColumns = 17;  // columns of the line that are not dot
 
 }  // namespace
 
-void PacketEngine::ShowNotice(const std::string& line) const {
-  Write(line + "\n");
-  std::fflush(stdout);
-}
+void PacketEngine::ShowNotice(const std::string& line) const { Print(line + "\n"); }
 
 void ShowPacketNotice(const PacketEngine& engine, const std::string& name) {
   const bool updating = engine.OptionsAreOn(optCompressing) || engine.OptionsAreOn(optDeleting);
