@@ -94,6 +94,19 @@ TEST(OpenPacket, FindsHeaderAfterPrefixAndWalksToEndByte) {
   EXPECT_EQ(title.memberCount, 7);
 }
 
+TEST(OpenPacket, PrefixWithOnlyPartOfAMethodIsPassedOver) {
+  ScratchDir dir;
+  // Each holds "-" and "v" or "-" four bytes apart, never all three.
+  for (const std::string prefix : {"notes -vk1 and -v2 ", "range -abc- end", "--v--v x"}) {
+    WriteFileBytes(dir / "P.VSK", prefix + StoredPacket({{"A.PAS", "alpha"}}));
+    PacketEngine engine;
+    engine.OpenPacket((dir / "P.VSK").string());
+    ASSERT_EQ(engine.PacketStatus, 0) << prefix;
+    EXPECT_EQ(engine.FirstHeaderPos, prefix.size()) << prefix;
+    EXPECT_EQ(WalkAll(engine).members, 1) << prefix;
+  }
+}
+
 TEST(OpenPacket, PrefixThatLooksLikeAHeaderBreaksTheWalk) {
   ScratchDir dir;
   WriteFileBytes(dir / "P.VSK", "junk -vXY- more" + StoredPacket({{"A.PAS", "alpha"}}));
