@@ -10,6 +10,7 @@
 #include "encoder/block_crc.h"
 #include "encoder/block_decoder.h"
 #include "encoder/block_header.h"
+#include "encoder/decoded_output.h"
 #include "encoder/header_scan.h"
 
 namespace kd {
@@ -84,6 +85,20 @@ TestRun RunTest(const std::string& text) {
 
 // 60 x 10 blocks hold 405 bytes: three blocks.
 const std::string kData = Data(1000);
+
+// A header's two-digit year: 80 to 99 are 1980 to 1999, 00 to 79 are 2000 to 2079.
+TEST(KdDecoder, HeaderDatesTakeTheirCentury) {
+  struct Case {
+    const char* text;  // DDMMYY
+    int year, month, day;
+  } cases[] = {{"250380", 1980, 3, 25}, {"311299", 1999, 12, 31}, {"010100", 2000, 1, 1}, {"150679", 2079, 6, 15}};
+  for (const Case& c : cases) {
+    const std::optional<uint32_t> packed = DecodeDate(c.text);
+    ASSERT_TRUE(packed) << c.text;
+    EXPECT_EQ(*packed >> 16, static_cast<uint32_t>((c.year - 1980) << 9 | c.month << 5 | c.day)) << c.text;
+  }
+  EXPECT_FALSE(DecodeDate("2x0380"));
+}
 
 TEST(KdDecoder, GoodBlocksShowTheFullRun) {
   std::vector<std::string> b = Blocks(kData);
