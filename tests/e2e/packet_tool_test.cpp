@@ -3,9 +3,11 @@
 // lead out of the current directory create nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "engine/packet_builder.h"
 #include "test_support.h"
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 using testing_support::ReadFileBytes;
 using testing_support::RunProgram;
 using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
 
 TEST(PacketTool, BuildListAndExtractTheSampleSnippets) {
   ScratchDir dir;
@@ -39,10 +42,20 @@ TEST(PacketTool, BuildListAndExtractTheSampleSnippets) {
 }
 
 TEST(PacketTool, StoredNamesLeadingOutOfTheDirectoryCreateNothing) {
-  for (const char* fixture : {"absolute_name.vsk", "dotdot_name.vsk", "drive_name.vsk"}) {
+  ScratchDir packets;
+  for (const std::string fixture : {"absolute", "dotdot_name.vsk", "drive_name.vsk"}) {
+    // The outside is this test's own directory: the tool runs in OUT below it.
     ScratchDir dir;
     std::filesystem::create_directory(dir / "OUT");
-    const std::string packet = std::string(FIXTURES_DIR) + "/hostile/" + fixture;
+    std::string packet = std::string(FIXTURES_DIR) + "/hostile/" + fixture;
+    if (fixture == "absolute") {
+      // An absolute name into the outside; the hostile fixture's names the system's temporary folder.
+      std::string name = (dir / "EVIL.TXT").string();
+      std::replace(name.begin(), name.end(), '/', '\\');
+      ASSERT_LE(name.size(), packet::kMaxStoredNameLength);
+      packet = (packets / "ABSOLUTE.VSK").string();
+      WriteFileBytes(packet, packet_builder::StoredPacket({{name, "hello"}}));
+    }
     const auto run = RunProgram(PROGRAM_PACKET_TOOL, {"extract", packet}, "", dir / "OUT");
     EXPECT_EQ(run.exitCode, 1) << fixture;
     EXPECT_NE(run.err.find("Unable to create output file"), std::string::npos) << fixture << run.err;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -265,14 +266,22 @@ TEST_F(ExtractTest, EveryMemberStartsFromTheSameRing) {
 }
 
 TEST_F(ExtractTest, HostileFixtures) {
+  // The test's own directory is the outside: extraction works in WORK below
+  // it, so a name that escaped lands where this test looks, never elsewhere.
+  fs::create_directory(dir_ / "WORK");
+  fs::current_path(dir_ / "WORK");
+  // An absolute name into the outside (the fixture's own names the system's).
+  std::string absolute = (dir_ / "EVIL.TXT").string();
+  std::replace(absolute.begin(), absolute.end(), '/', '\\');
+  ASSERT_LE(absolute.size(), packet::kMaxStoredNameLength);
+  WriteFileBytes("ABSOLUTE.VSK", StoredPacket({{absolute, "hello"}}));
   struct Case {
-    const char* file;
+    std::string file;
     uint16_t status;
   } cases[] = {
       {"unknown_method.vsk", status::kUnknownMethod},
       {"corrupt_stream.vsk", status::kBadCrc},
       {"dotdot_name.vsk", status::kCannotCreateOutput},
-      {"absolute_name.vsk", status::kCannotCreateOutput},
       {"drive_name.vsk", status::kCannotCreateOutput},
   };
   engine_.OptionsOn(optKeepPaths);
@@ -286,8 +295,16 @@ TEST_F(ExtractTest, HostileFixtures) {
     EXPECT_EQ(engine_.PacketStatus, c.status) << c.file;
     FreeDirectory(members_);
   }
-  EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "EVIL.TXT"));
-  EXPECT_FALSE(fs::exists("/TMP/EVIL.TXT"));
+  engine_.OpenPacket("ABSOLUTE.VSK");
+  engine_.InitDirectory(members_);
+  engine_.LoadDirectory(members_, nullptr);
+  ASSERT_EQ(engine_.PacketStatus, 0);
+  engine_.ExtractMember(*members_.head, absolute);
+  EXPECT_EQ(engine_.PacketStatus, status::kCannotCreateOutput);
+  engine_.ClosePacket();
+  std::vector<std::string> outside;
+  for (const auto& e : fs::directory_iterator(dir_.path())) outside.push_back(e.path().filename().string());
+  EXPECT_EQ(outside, std::vector<std::string>{"WORK"});
 }
 
 TEST_F(ExtractTest, SamplePacketDecodes) {
