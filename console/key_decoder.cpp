@@ -65,7 +65,7 @@ DecodedKey Settle(std::string_view sequence, size_t length) {
   return {DecodedKey::Kind::Ignored, 0, length};
 }
 
-DecodedKey DecodeEscape(std::string_view bytes, bool complete, bool terminal) {
+DecodedKey DecodeEscape(std::string_view bytes, bool complete) {
   constexpr DecodedKey kEscAlone{DecodedKey::Kind::Key, key::kEsc, 1};
   if (bytes.size() == 1) return complete ? kEscAlone : DecodedKey{};
   char second = bytes[1];
@@ -78,8 +78,8 @@ DecodedKey DecodeEscape(std::string_view bytes, bool complete, bool terminal) {
     if (bytes.size() >= 3) return Settle(bytes, 3);
     return complete ? DecodedKey{DecodedKey::Kind::Ignored, 0, 2} : DecodedKey{};
   }
-  if (terminal && uint8_t(second) >= 0x20 && uint8_t(second) != 0x7F)
-    return {DecodedKey::Kind::Ignored, 0, 2};  // an Alt key
+  // No key of the system is an Alt key: Esc then a letter, however fast,
+  // is Esc and the letter.
   return kEscAlone;
 }
 
@@ -108,9 +108,9 @@ DecodedKey DecodeUtf8(std::string_view bytes, bool complete) {
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view bytes, bool complete, bool terminal) {
+DecodedKey DecodeKey(std::string_view bytes, bool complete) {
   uint8_t first = uint8_t(bytes[0]);
-  if (first == kEscByte) return DecodeEscape(bytes, complete, terminal);
+  if (first == kEscByte) return DecodeEscape(bytes, complete);
   if (first >= 0x80) return DecodeUtf8(bytes, complete);
   switch (first) {
     case 0x00: return {DecodedKey::Kind::Ignored, 0, 1};

@@ -17,9 +17,8 @@ struct DecodedKey {
 
 // Decodes the key at the front of `bytes` (not empty). `complete` says that no
 // further bytes are coming soon (the Esc time-out passed or input ended), so a
-// partial sequence must be settled now. `terminal` distinguishes a keyboard,
-// where Esc and a letter sent together are an Alt key (ignored), from a
-// script, where they are Esc followed by the letter.
-DecodedKey DecodeKey(std::string_view bytes, bool complete, bool terminal);
+// partial sequence must be settled now. Esc followed by anything but "[" or
+// "O" is Esc alone, from a keyboard as from a script.
+DecodedKey DecodeKey(std::string_view bytes, bool complete);
 
 }  // namespace console

@@ -20,7 +20,7 @@ void KeySource::TakeAvailable() {
 void KeySource::DecodeBuffer(bool complete) {
   const bool terminal = mode_ == Mode::Terminal;
   while (!buffer_.empty()) {
-    DecodedKey decoded = DecodeKey(buffer_, complete, terminal);
+    DecodedKey decoded = DecodeKey(buffer_, complete);
     if (decoded.kind == DecodedKey::Kind::NeedMore) {
       int byte = bytes_->Next(escapeMs_);
       if (byte >= 0) buffer_ += char(byte);

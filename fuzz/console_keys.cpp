@@ -42,9 +42,9 @@ class EscAtEnd : public console::ByteSource {
 };
 
 // Every decode takes at least one byte and no more than there are.
-void CheckDecoder(std::string_view bytes, bool terminal) {
+void CheckDecoder(std::string_view bytes) {
   while (!bytes.empty()) {
-    console::DecodedKey decoded = console::DecodeKey(bytes, true, terminal);
+    console::DecodedKey decoded = console::DecodeKey(bytes, true);
     Require(decoded.kind != console::DecodedKey::Kind::NeedMore);
     Require(decoded.length >= 1 && decoded.length <= bytes.size());
     bytes.remove_prefix(decoded.length);
@@ -106,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t setup = data[0];
   const std::string_view keys(reinterpret_cast<const char*>(data + 1), size - 1);
-  CheckDecoder(keys, true);
-  CheckDecoder(keys, false);
+  CheckDecoder(keys);
 
   using console::KeySource;
   const bool terminal = setup & 0x20;

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
+#include "host/exit_chain.h"
 #include "console_fixture.h"
 
 using namespace console;
@@ -71,19 +73,23 @@ TEST(KeyDecoding, TerminalSequencesGiveTheKeyCodes) {
       EXPECT_THAT(KeysOf(c.bytes, terminal), ElementsAreArray({c.code})) << c.name;
 }
 
-TEST(KeyDecoding, UnknownSequencesAndAltKeysAreDropped) {
-  // Alt-x on a terminal, then Shift-Tab, Alt-Up, an unmapped character.
-  EXPECT_THAT(KeysOf("\x1bx\x1b[Z\x1b[1;3A\xe2\x82\xac" "b", true), ElementsAreArray({int('b')}));
+TEST(KeyDecoding, UnknownSequencesAreDropped) {
+  // Shift-Tab, Alt-Up, an unmapped character.
+  EXPECT_THAT(KeysOf("\x1b[Z\x1b[1;3A\xe2\x82\xac" "b", true), ElementsAreArray({int('b')}));
 }
 
 TEST(KeyDecoding, EscAloneAndEscFollowedByAnAnswer) {
-  EXPECT_EQ(DecodeKey("\x1b", false, true).kind, DecodedKey::Kind::NeedMore);
-  DecodedKey lone = DecodeKey("\x1b", true, true);
+  EXPECT_EQ(DecodeKey("\x1b", false).kind, DecodedKey::Kind::NeedMore);
+  DecodedKey lone = DecodeKey("\x1b", true);
   EXPECT_EQ(lone.kind, DecodedKey::Kind::Key);
   EXPECT_EQ(lone.code, key::kEsc);
-  EXPECT_EQ(DecodeKey("\x1b[1;5", false, true).kind, DecodedKey::Kind::NeedMore);
-  // A script's Esc followed by "N" is two keys; two Escs are two Escs.
-  EXPECT_THAT(KeysOf("\x1bN", false), ElementsAreArray({27, int('N')}));
+  EXPECT_EQ(DecodeKey("\x1b[1;5", false).kind, DecodedKey::Kind::NeedMore);
+  // Esc followed by a letter is two keys, from a keyboard as from a script
+  // (no key of the system is an Alt key); two Escs are two Escs.
+  for (bool terminal : {true, false}) {
+    EXPECT_THAT(KeysOf("\x1bN", terminal), ElementsAreArray({27, int('N')})) << terminal;
+    EXPECT_THAT(KeysOf("\x1by", terminal), ElementsAreArray({27, int('y')})) << terminal;
+  }
   EXPECT_THAT(KeysOf("\x1b\x1b", true), ElementsAreArray({27, 27}));
   EXPECT_THAT(KeysOf("x\x1b", false), ElementsAreArray({int('x'), 27}));
 }
@@ -140,9 +146,10 @@ TEST(ReadAnswer, EndOfInputEndsTheProgramWithExitCodeOne) {
   EXPECT_EXIT(
       {
         auto con = console_test::MakeConsole("x");
+        host::AddExitProcedure([] { std::fputs("exit procedures ran\n", stderr); });
         ReadAnswer(*con, 'N', "YN");
       },
-      ::testing::ExitedWithCode(1), "end of input while waiting for a key");
+      ::testing::ExitedWithCode(1), "end of input while waiting for a key\nexit procedures ran\n");
 }
 
 TEST(KeyDecoding, ArbitraryBytesAlwaysMakeProgress) {
@@ -151,15 +158,13 @@ TEST(KeyDecoding, ArbitraryBytesAlwaysMakeProgress) {
   for (int round = 0; round < 20000; ++round) {
     std::string bytes;
     for (int i = length(random); i > 0; --i) bytes += char(random() % 3 == 0 ? 0x1b : byte(random));
-    for (bool terminal : {true, false}) {
-      std::string_view rest = bytes;
-      while (!rest.empty()) {
-        DecodedKey decoded = DecodeKey(rest, true, terminal);
-        ASSERT_NE(decoded.kind, DecodedKey::Kind::NeedMore);
-        ASSERT_GE(decoded.length, 1u);
-        ASSERT_LE(decoded.length, rest.size());
-        rest.remove_prefix(decoded.length);
-      }
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+      DecodedKey decoded = DecodeKey(rest, true);
+      ASSERT_NE(decoded.kind, DecodedKey::Kind::NeedMore);
+      ASSERT_GE(decoded.length, 1u);
+      ASSERT_LE(decoded.length, rest.size());
+      rest.remove_prefix(decoded.length);
     }
   }
 }
