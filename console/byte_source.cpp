@@ -1,10 +1,7 @@
-// Byte sources over a file descriptor (with poll for time-outs) and a string.
+// Byte sources over a file descriptor (the host's key reads) and a string.
 #include "console/byte_source.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "host/raw_keys.h"
 
 namespace console {
 namespace {
@@ -14,18 +11,13 @@ class FdByteSource : public ByteSource {
   explicit FdByteSource(int fd) : fd_(fd) {}
   int Next(int milliseconds) override {
     if (ended_) return kEnd;
-    pollfd wanted{fd_, POLLIN, 0};
-    int ready;
-    do ready = poll(&wanted, 1, milliseconds);
-    while (ready < 0 && errno == EINTR && milliseconds == kForever);
-    if (ready <= 0) return kTimeout;  // EINTR with a time-out counts as one (a resize)
-    unsigned char byte;
-    ssize_t got;
-    do got = read(fd_, &byte, 1);
-    while (got < 0 && errno == EINTR);
-    if (got == 1) return byte;
-    ended_ = true;
-    return kEnd;
+    int byte = host::ReadKeyByte(fd_, milliseconds == kForever ? host::kWaitForever : milliseconds);
+    if (byte == host::kKeyTimeout) return kTimeout;
+    if (byte == host::kKeyEnd) {
+      ended_ = true;
+      return kEnd;
+    }
+    return byte;
   }
 
  private:

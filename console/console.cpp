@@ -11,8 +11,10 @@
 #include "console/cp437_unicode.h"
 #include "console/teletype.h"
 #include "console/terminal/terminal_session.h"
-#include "host/environment.h"
 #include "host/dos_time.h"
+#include "host/environment.h"
+#include "host/exit_chain.h"
+#include "host/stop_signals.h"
 
 namespace console {
 namespace {
@@ -54,6 +56,7 @@ Console::Console(std::unique_ptr<TerminalSession> terminal, KeySource keySource,
 }
 
 std::unique_ptr<Console> Console::ForProgram() {
+  host::InstallSignalPath();
   if (isatty(STDIN_FILENO)) {
     if (auto terminal = TerminalSession::Open()) {
       int rows = Fit(terminal->Rows(), kMinRows), cols = Fit(terminal->Cols(), kMinCols);
@@ -67,7 +70,10 @@ std::unique_ptr<Console> Console::ForProgram() {
 
 Console::~Console() = default;
 
+// Refresh and Print are stop points: a program that shows or prints is
+// never far from one.
 void Console::Refresh() {
+  host::ExitIfStopRequested();
   if (!terminal_) return;
   if (!terminal_->FullScreen()) {
     if (!screen.Used()) return;
@@ -87,6 +93,7 @@ void Console::Bell() {
 }
 
 void Console::Print(std::string_view text) {
+  host::ExitIfStopRequested();
   bool used = screen.Used();
   Teletype(screen, text);
   screen.SetUsed(used);
@@ -99,7 +106,7 @@ void Console::Print(std::string_view text) {
 void Console::EndOfInput() {
   std::fflush(stdout);
   std::fputs("end of input while waiting for a key\n", stderr);
-  std::exit(1);
+  host::ExitProgram(1);
 }
 
 void Console::FollowTerminalSize() {

@@ -11,7 +11,7 @@
 #include "encoder/stdin_key_source.h"
 
 int main(int argc, char** argv) {
-  kd::InstallSignalHandlers();
+  kd::InstallSignalPath();
   kd::Console console;
   kd::StdinKeySource keys;
   kd::KdRun run(console, keys);

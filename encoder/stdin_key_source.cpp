@@ -1,12 +1,13 @@
-// Key reading over the host's standard-input layer, with escape sequences
-// folded into one extended key so that their letters are never answers.
+// Key reading over the host's raw key input on standard input, with escape
+// sequences folded into one extended key so that their letters are never
+// answers.
 #include "encoder/stdin_key_source.h"
 
 #include <unistd.h>
 
-#include <csignal>
-
-#include "host/stdin_keys.h"
+#include "host/exit_chain.h"
+#include "host/raw_keys.h"
+#include "host/stop_signals.h"
 
 namespace kd {
 namespace {
@@ -14,20 +15,16 @@ namespace {
 constexpr int kCtrlC = 3;
 constexpr int kEscape = 27;
 constexpr int kEscapeWaitMs = 30;  // a lone Esc on a terminal has nothing after it
-constexpr int kTimedOut = -2;
-
-void OnInterrupt(int) { ExitOnCtrlC(); }
 
 }  // namespace
 
-void ExitOnCtrlC() {
-  host::RestoreInputMode();
-  _exit(kCtrlCExitCode);
-}
+// The chain holds nothing but the terminal's restore: Ctrl-C runs no clean-up.
+void ExitOnCtrlC() { host::ExitProgram(kCtrlCExitCode); }
 
-void InstallSignalHandlers() {
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGPIPE, SIG_IGN);
+void InstallSignalPath() {
+  host::InstallSignalPath();
+  host::IgnoreBrokenPipe();
+  host::EndAtOnceOnInterrupt(kCtrlCExitCode, nullptr);
 }
 
 int StdinKeySource::NextByte() {
@@ -36,15 +33,14 @@ int StdinKeySource::NextByte() {
     byte = pushedBack_;
     pushedBack_ = kNoByte;
   } else {
-    byte = host::ReadInputByte();
+    byte = host::ReadKeyByte(STDIN_FILENO, host::kWaitForever);
   }
   if (byte == kCtrlC) ExitOnCtrlC();
   return byte;
 }
 
 int StdinKeySource::FollowingByte() {
-  if (host::InputIsTerminal()) return host::ReadInputByteTimeout(kEscapeWaitMs);
-  return host::ReadInputByte();
+  return host::ReadKeyByte(STDIN_FILENO, host::IsTerminal(STDIN_FILENO) ? kEscapeWaitMs : host::kWaitForever);
 }
 
 int StdinKeySource::ReadKey() {
@@ -61,19 +57,19 @@ int StdinKeySource::ReadKey() {
     FollowingByte();
     return kExtendedKey;
   }
-  if (next != kTimedOut) pushedBack_ = next;
+  if (next != host::kKeyTimeout) pushedBack_ = next;
   return kEscape;
 }
 
 void StdinKeySource::DiscardWaiting() {
-  if (!host::InputIsTerminal()) return;
+  if (!host::IsTerminal(STDIN_FILENO)) return;
   pushedBack_ = kNoByte;
-  while (host::ReadInputByteTimeout(0) >= 0) {
+  while (host::ReadKeyByte(STDIN_FILENO, 0) >= 0) {
   }
 }
 
-void StdinKeySource::BeginPrompt() { host::EnterRawInput(); }
+void StdinKeySource::BeginPrompt() { host::EnterRawInput(STDIN_FILENO); }
 
-void StdinKeySource::EndPrompt() { host::RestoreInputMode(); }
+void StdinKeySource::EndPrompt() { host::LeaveRawInput(); }
 
 }  // namespace kd

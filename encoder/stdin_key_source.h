@@ -9,8 +9,9 @@ inline constexpr int kCtrlCExitCode = 255;
 
 // Ends the process with kCtrlCExitCode, the terminal restored, nothing cleaned up.
 [[noreturn]] void ExitOnCtrlC();
-// Routes SIGINT to ExitOnCtrlC and ignores SIGPIPE.
-void InstallSignalHandlers();
+// The host's signal path, with SIGINT ending at once as ExitOnCtrlC does and
+// SIGPIPE ignored.
+void InstallSignalPath();
 
 class StdinKeySource : public KeySource {
  public:

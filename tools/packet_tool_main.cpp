@@ -11,6 +11,7 @@
 #include "engine/packet_engine.h"
 #include "engine/packet_messages.h"
 #include "host/dos_file.h"
+#include "host/stop_signals.h"
 #include "textutil/cp437_case.h"
 #include "textutil/paths.h"
 
@@ -21,7 +22,9 @@ constexpr char kUsage[] =
     "       packet_tool list PACKET              list title and members\n"
     "       packet_tool extract PACKET           extract every member here\n";
 
+// A failure that a stop signal caused ends with the signal, unreported.
 int Fail(const PacketEngine& engine, const std::string& what) {
+  host::ExitIfStopRequested();
   std::fprintf(stderr, "packet_tool: %s: %s\n", what.c_str(), PacketMessage(engine.PacketStatus).c_str());
   return 1;
 }
@@ -156,6 +159,7 @@ int ExtractAll(PacketEngine& engine, const std::string& packet) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::InstallSignalPath();
   const std::vector<std::string> args(argv + 1, argv + argc);
   PacketEngine engine;
   if (args.size() >= 3 && args[0] == "add")

@@ -35,11 +35,14 @@ class TerminalSession {
  private:
   TerminalSession(int fd, bool colour);
   void Write(std::string_view bytes);
+  void Restore();
 
   int fd_;
   bool colour_;
+  bool fullScreen_ = false;
   TerminalWriter writer_;
   std::string transcript_;
+  int exitProcedure_;
 };
 
 }  // namespace console

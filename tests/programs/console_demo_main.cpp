@@ -16,6 +16,7 @@
 #include "console/window_stack.h"
 #include "engine/default_hooks.h"
 #include "engine/packet_engine.h"
+#include "host/exit_chain.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   std::string name;
   KeyCode exitKey = EditLine(*con, name, 8, 20, Keys({key::kEnter, key::kEsc}), KeyRange(32, 126),
                              0x70, std::string(30, '#'), 0);
-  if (exitKey == key::kEsc && std::strcmp(onEsc, "stop") == 0) std::exit(1);
+  if (exitKey == key::kEsc && std::strcmp(onEsc, "stop") == 0) host::ExitProgram(1);
   if (exitKey == key::kEsc && std::strcmp(onEsc, "abort") == 0) std::abort();
   if (std::strcmp(onEsc, "pack") == 0) AddSources(*con);
   CloseWindowWithEffect(*con);
