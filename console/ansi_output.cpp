@@ -1,5 +1,6 @@
-// The ANSI sequences an ANSI console driver knows: CUU/CUD/CUF/CUB, CUP/HVP,
-// ED 2, EL, SCP/RCP and SGR; other sequences are dropped.
+// The ANSI sequences an ANSI console driver knows, with the erase forms
+// that ANSI art also uses: CUU/CUD/CUF/CUB, CUP/HVP, ED 0/1/2, EL 0/1/2,
+// SCP/RCP and SGR; other sequences are dropped.
 #include "console/ansi_output.h"
 
 #include <algorithm>
@@ -53,6 +54,12 @@ void AnsiWriter::Write(std::string_view text) {
   flush();
 }
 
+void AnsiWriter::EraseRow(int row, int first, int last) {
+  for (int col = first; col <= last; ++col) con_.screen.Put(row, col, Cell{' ', con_.screen.normalAttr});
+}
+
+void AnsiWriter::EraseRow(int first, int last) { EraseRow(con_.screen.cursorRow, first, last); }
+
 void AnsiWriter::Perform(char command, std::string_view parameters) {
   Screen& screen = con_.screen;
   const Rect& window = screen.textWindow;
@@ -75,11 +82,18 @@ void AnsiWriter::Perform(char command, std::string_view parameters) {
       if (n[0] == 2) {
         screen.Scroll(window, window.Height(), screen.normalAttr);
         place(window.top, window.left);
+      } else if (n[0] == 0) {
+        EraseRow(screen.cursorCol, window.right);
+        for (int row = screen.cursorRow + 1; row <= window.bottom; ++row) EraseRow(row, window.left, window.right);
+      } else if (n[0] == 1) {
+        for (int row = window.top; row < screen.cursorRow; ++row) EraseRow(row, window.left, window.right);
+        EraseRow(window.left, screen.cursorCol);
       }
       break;
     case 'K':
-      for (int col = screen.cursorCol; col <= window.right; ++col)
-        screen.Put(screen.cursorRow, col, Cell{' ', screen.normalAttr});
+      if (n[0] == 0) EraseRow(screen.cursorCol, window.right);
+      else if (n[0] == 1) EraseRow(window.left, screen.cursorCol);
+      else if (n[0] == 2) EraseRow(window.left, window.right);
       break;
     case 's': savedRow_ = screen.cursorRow; savedCol_ = screen.cursorCol; break;
     case 'u': place(savedRow_, savedCol_); break;

@@ -18,6 +18,9 @@ class AnsiWriter {
  private:
   void Perform(char command, std::string_view parameters);
   void SetAttributes(std::string_view parameters);
+  // Blanks columns first..last of a row (the cursor's row) in the normal attribute.
+  void EraseRow(int row, int first, int last);
+  void EraseRow(int first, int last);
 
   Console& con_;
   std::string pending_;  // an escape sequence not yet complete

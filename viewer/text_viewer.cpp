@@ -8,6 +8,7 @@
 #include "console/screen_write.h"
 #include "console/sound.h"
 #include "console/window_stack.h"
+#include "textutil/cp437_case.h"
 #include "viewer/line_text.h"
 
 namespace viewer {
@@ -77,6 +78,8 @@ void TextViewer::ReportFileStatus() {
   if (!file || file->status == text_status::kOk || file->status == text_status::kEndOfFile) return;
   Message(TextFileStatusText(file->status) + " .. any Key", true);
   ReadKey();
+  // Shown once: the check after the start-up play reports only what is new.
+  file->status = text_status::kOk;
 }
 
 bool TextViewer::HasAnsiSequences() {
@@ -86,10 +89,21 @@ bool TextViewer::HasAnsiSequences() {
   return false;
 }
 
-void TextViewer::Run() {
+bool TextViewer::Start(const std::string& name, std::string_view title) {
+  // The name is opened as given: the capitals are for the title only, so a
+  // name that differs from another file only in case still opens its own file.
+  const std::string shownName = textutil::UpperStr(name);
+  OpenLayout(title.empty() ? std::string_view(shownName) : title);
+  if (!OpenFile(name)) return false;
+  if (HasAnsiSequences()) PlayAnsi();
+  ReportFileStatus();
   firstLine = 1;
   column = 1;
   DrawAllRows();
+  return true;
+}
+
+void TextViewer::Run() {
   while (HandleKeys() != console::key::kEsc) {
   }
 }

@@ -40,7 +40,11 @@ class TextViewer : public LineBrowser {
   void ReportFileStatus();
   // True when one of the first lines holds Esc "[".
   bool HasAnsiSequences();
-  // From the first line: draws, then handles keys until Esc.
+  // Layout and file (an empty title shows the name in capitals), the play
+  // when the file starts with escape sequences, and the first page drawn;
+  // false when there was no memory for the file.
+  bool Start(const std::string& name, std::string_view title);
+  // Handles keys until Esc.
   void Run();
 
   std::string GetLine(uint32_t n) override;

@@ -28,6 +28,27 @@ TEST(AnsiWriter, CursorSequencesInsideTheTextWindow) {
                                                      ".........."));
 }
 
+TEST(AnsiWriter, EraseFormsStayInTheTextWindowAndUnknownSequencesAreDropped) {
+  auto con = console_test::MakeConsole();
+  FillRect(*con, 1, 1, 25, 80, 7, '.');
+  con->screen.textWindow = Rect{2, 2, 5, 9};
+  AnsiWriter ansi(*con);
+  ansi.Write("\x1b[2;3H\x1b[1J\x1b[3;3H\x1b[2K\x1b[4;7H\x1b[1K\x1b[?25l\x1b[5n\x1b[0c");
+  EXPECT_THAT(Glyphs(*con, 1, 1, 6, 10), ElementsAre("..........",
+                                                     ".        .",
+                                                     ".   ......",
+                                                     ".        .",
+                                                     ".       ..",
+                                                     ".........."));
+  ansi.Write("\x1b[2;6H\x1b[J");
+  EXPECT_THAT(Glyphs(*con, 1, 1, 6, 10), ElementsAre("..........",
+                                                     ".        .",
+                                                     ".   ..   .",
+                                                     ".        .",
+                                                     ".        .",
+                                                     ".........."));
+}
+
 TEST(AnsiWriter, ColoursChangeTheNormalAttribute) {
   auto con = console_test::MakeConsole();
   AnsiWriter ansi(*con);
