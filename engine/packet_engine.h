@@ -98,6 +98,10 @@ class PacketEngine {
 
   // ---- Packet file (packet_reading.cpp) ----
   void OpenPacket(const std::string& name);
+  // OpenPacket for programs that only read: the file is opened read-only
+  // (a write-protected packet still lists) and nothing on disk is changed,
+  // not even a leftover of an interrupted rewrite.
+  void OpenPacketForReading(const std::string& name);
   void CreatePacket(const std::string& name);
   void ClosePacket();
   // The header at NextHeaderPos; false at the end byte (status 0) or on error.
@@ -166,7 +170,7 @@ class PacketEngine {
   bool ReadAheadHolds(int64_t position, size_t want);
   void ForgetReadAhead() { readAhead_.fileName.clear(); }
   // OpenPacket's work on PacketName once a leftover has been seen to.
-  void OpenPacketFile();
+  void OpenPacketFile(host::OpenMode mode = host::OpenMode::ReadWrite);
 
   uint16_t options_ = 0;
   ReadAhead readAhead_;

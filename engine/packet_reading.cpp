@@ -20,8 +20,16 @@ void PacketEngine::OpenPacket(const std::string& name) {
   OpenPacketFile();
 }
 
-void PacketEngine::OpenPacketFile() {
-  PacketStatus = PacketFile.Open(PacketName, host::OpenMode::ReadWrite);
+void PacketEngine::OpenPacketForReading(const std::string& name) {
+  ClosePacket();
+  PacketName = textutil::CutTo(name, textutil::kPathCapacity);
+  NewPacket = false;
+  DisplayWidth = 80;
+  OpenPacketFile(host::OpenMode::ReadOnly);
+}
+
+void PacketEngine::OpenPacketFile(host::OpenMode mode) {
+  PacketStatus = PacketFile.Open(PacketName, mode);
   if (PacketStatus != 0) return;
 
   std::array<uint8_t, kHeaderSearchBytes> lead{};

@@ -266,6 +266,19 @@ TEST(Vsk, ExportedPacketsPassLhasaAndExtractToTheSameFiles) {
   EXPECT_EQ(Vsk({"export", "SNIP.VSK", "SNIP.LZH"}, dir.path()).exitCode, 1) << "an existing archive is kept";
 }
 
+TEST(Vsk, ReadingChangesNothingOnDiskAndWorksOnWriteProtectedPackets) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "SORT.VSK", CollectionPacket());
+  WriteFileBytes(dir / "SORT.)1(", CollectionPacket());  // as an interrupted rewrite leaves it
+  fs::permissions(dir / "SORT.VSK", fs::perms::owner_read | fs::perms::group_read);
+  for (const char* command : {"list", "test"}) {
+    const RunResult run = Vsk({command, "SORT.VSK"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << command << run.err;
+  }
+  EXPECT_TRUE(fs::exists(dir / "SORT.)1(")) << "a reader leaves the leftover for the writing programs";
+  EXPECT_EQ(ReadFileBytes(dir / "SORT.VSK"), CollectionPacket());
+}
+
 TEST(Vsk, UsageErrorsAndHelp) {
   for (const char* command : {"list", "test", "extract", "cat", "search", "export"}) {
     const RunResult help = Vsk({command, "--help"});

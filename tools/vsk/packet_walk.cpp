@@ -28,7 +28,7 @@ void ReadTitleState(PacketEngine& engine, PacketWalk& walk) {
 PacketWalk WalkPacket(PacketEngine& engine, const std::string& fileName) {
   PacketWalk walk;
   walk.fileName = fileName;
-  engine.OpenPacket(fileName);
+  engine.OpenPacketForReading(fileName);
   walk.openStatus = engine.PacketStatus;
   if (walk.openStatus != 0) return walk;
 

@@ -30,8 +30,8 @@ struct PacketWalk {
   uint32_t titleBytes = 0;  // bytes behind the end byte
 };
 
-// Opens `fileName` in `engine` and walks it; the packet stays open so that
-// members can be decoded afterwards.
+// Opens `fileName` in `engine` for reading and walks it; the packet stays
+// open so that members can be decoded afterwards.
 PacketWalk WalkPacket(PacketEngine& engine, const std::string& fileName);
 // A member as the engine's extraction wants it.
 DirectoryEntry EntryOf(const WalkedMember& member);
