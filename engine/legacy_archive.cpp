@@ -162,18 +162,16 @@ void LegacyArchive::ExtractLegacyMember(const LegacyEntry& entry, const std::str
 
 void LegacyArchive::ExtractLegacyFiles(const std::string& mask) {
   engine_.OptionsOff(optCompressing + optDeleting);
-  MaskList selection;
+  OwnedMaskList selection;
   if (!engine_.AddMaskExpanded(mask, selection)) {
     engine_.PacketStatus = host::dos::kOutOfMemory;
     return;
   }
-  LegacyDirectory dir;
+  OwnedLegacyDirectory dir;
   engine_.PacketStatus = 0;
-  LoadLegacyDirectory(dir, &selection);
+  LoadLegacyDirectory(dir, &selection.Get());
   const bool keepPaths = engine_.OptionsAreOn(optKeepPaths);
-  for (const LegacyEntry* entry = dir.head; entry != nullptr && engine_.PacketStatus == 0; entry = entry->next) {
+  for (const LegacyEntry* entry = dir->head; entry != nullptr && engine_.PacketStatus == 0; entry = entry->next) {
     if (entry->selected) ExtractLegacyMember(*entry, LegacyOutputName(entry->header.fileName.Str(), keepPaths));
   }
-  FreeLegacyDirectory(dir);
-  FreeMaskList(selection);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/list_owner.h"
 #include "engine/masks.h"
 #include "engine/packet_engine.h"
 #include "engine/short_string.h"
@@ -51,6 +52,8 @@ struct LegacyDirectory {
 };
 
 void FreeLegacyDirectory(LegacyDirectory& dir);
+// A legacy directory freed when it goes out of scope.
+using OwnedLegacyDirectory = ListOwner<LegacyDirectory, FreeLegacyDirectory>;
 
 // The name a member is extracted under: "/" read as "\", and without
 // optKeepPaths only the last component.

@@ -20,6 +20,8 @@ class ListOwner {
   }
 
   // The list itself, for the engine's calls that take one.
+  List& Get() { return list_; }
+  const List& Get() const { return list_; }
   operator List&() { return list_; }
   operator const List&() const { return list_; }
   List* operator->() { return &list_; }

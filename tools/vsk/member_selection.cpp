@@ -19,12 +19,9 @@ bool IsMemberNumber(const std::string& item) {
 
 bool Selects(PacketEngine& engine, const std::string& item, const WalkedMember& member) {
   if (IsMemberNumber(item)) return std::stoi(item) == member.number;
-  MaskList mask;
-  InitMaskList(mask);
+  OwnedMaskList mask;
   engine.AddMaskExpanded(item, mask);
-  const bool match = MatchesSelection(member.header.fileName.Str(), mask) && mask.head != nullptr;
-  FreeMaskList(mask);
-  return match;
+  return MatchesSelection(member.header.fileName.Str(), mask) && mask->head != nullptr;
 }
 
 }  // namespace
