@@ -11,6 +11,74 @@ std::string StoredMemberName(const PacketEngine& engine, const std::string& file
   return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
 }
 
+namespace {
+
+// The input again from its start, unchanged, in place of a stream that came out larger.
+void CopyStored(PacketEngine& engine, host::DosFile& input) {
+  RewriteState& rw = WriterState(engine);
+  engine.PacketStatus = input.Seek(0);
+  uint32_t remaining = rw.UnpackedSize;
+  uint8_t* buffer = rw.Buffers->copy.data();
+  while (remaining > 0 && engine.PacketStatus == 0) {
+    const size_t want = std::min<size_t>(remaining, rw.Buffers->copy.size());
+    size_t got = 0;
+    engine.PacketStatus = input.Read(buffer, want, got);
+    if (engine.PacketStatus == 0 && got < want) engine.PacketStatus = host::dos::kDiskReadError;
+    if (engine.PacketStatus == 0) engine.PacketStatus = rw.OutputFile.Write(buffer, want);
+    remaining -= static_cast<uint32_t>(want);
+  }
+}
+
+// The header in front of the data: the file's stamp, the hook's fields, the
+// engine's layout; a stream larger than the file falls back to storing it.
+void WriteMemberHeader(PacketEngine& engine, host::DosFile& input, const std::string& name, MemberHeader& header) {
+  RewriteState& rw = WriterState(engine);
+  uint32_t stamp = 0;
+  engine.PacketStatus = input.GetDateTime(stamp);
+  if (engine.PacketStatus != 0) return;
+  header.time = static_cast<uint16_t>(stamp & 0xFFFF);
+  header.date = static_cast<uint16_t>(stamp >> 16);
+
+  const auto setLayout = [&] {
+    header.headerSize = static_cast<uint8_t>(packet::kHeaderSizeBase + name.size());
+    header.SetMethod("-vk1-");
+    header.packedSize = rw.CodeSize;
+    header.unpackedSize = rw.UnpackedSize;
+    header.fileName.Assign(name);
+  };
+  setLayout();
+  if (engine.HeaderHook) {
+    engine.HeaderHook(header);
+    setLayout();  // the hook fills descriptive fields; the layout stays the engine's
+  } else {
+    uint8_t attributes = 0;
+    host::GetAttributes(input.Name(), attributes);
+    header.attribute = attributes;
+    header.packetName.length = header.subject.length = header.from.length = header.keys.length = 0;
+    header.contentId = 0;
+  }
+  header.crc16 = rw.Crc;
+
+  if (rw.CodeSize > rw.UnpackedSize) {
+    engine.PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
+    if (engine.PacketStatus == 0) CopyStored(engine, input);
+    if (engine.PacketStatus != 0) return;
+    rw.CodeSize = rw.UnpackedSize;
+    header.packedSize = rw.UnpackedSize;
+    header.method[3] = '0';
+  }
+  if (rw.UnpackedSize == 0) header.method[3] = '0';
+  header.headerChecksum = HeaderChecksum(header);
+
+  std::array<uint8_t, 257> onDisk{};
+  const size_t headerBytes = EncodeOnDiskHeader(header, onDisk);
+  engine.PacketStatus = rw.OutputFile.Seek(rw.MemberStart);
+  if (engine.PacketStatus == 0) engine.PacketStatus = rw.OutputFile.Write(onDisk.data(), headerBytes);
+  if (engine.PacketStatus == 0) engine.PacketStatus = rw.OutputFile.Seek(rw.MemberStart + headerBytes + rw.CodeSize);
+}
+
+}  // namespace
+
 host::DosError DiscardPartialMember(PacketEngine& engine) {
   RewriteState& rw = WriterState(engine);
   const host::DosError error = rw.OutputFile.Seek(rw.MemberStart);
@@ -74,69 +142,8 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
     rw.UnpackedSize = encoder.BytesRead();
   }
   rw.Progress.report = nullptr;
-  if (engine.PacketStatus == 0) engine.WriteMemberHeader(input, name, header);
+  if (engine.PacketStatus == 0) WriteMemberHeader(engine, input, name, header);
   // The room, the data written so far and any header go again, so that the
   // output never holds a member without its header, whatever comes next.
   if (engine.PacketStatus != 0 && rw.CutBackError == 0) rw.CutBackError = DiscardPartialMember(engine);
-}
-
-void PacketEngine::WriteMemberHeader(host::DosFile& input, const std::string& name, MemberHeader& header) {
-  RewriteState& rw = WriterState(*this);
-  uint32_t stamp = 0;
-  PacketStatus = input.GetDateTime(stamp);
-  if (PacketStatus != 0) return;
-  header.time = static_cast<uint16_t>(stamp & 0xFFFF);
-  header.date = static_cast<uint16_t>(stamp >> 16);
-
-  const auto setLayout = [&] {
-    header.headerSize = static_cast<uint8_t>(packet::kHeaderSizeBase + name.size());
-    header.SetMethod("-vk1-");
-    header.packedSize = rw.CodeSize;
-    header.unpackedSize = rw.UnpackedSize;
-    header.fileName.Assign(name);
-  };
-  setLayout();
-  if (HeaderHook) {
-    HeaderHook(header);
-    setLayout();  // the hook fills descriptive fields; the layout stays the engine's
-  } else {
-    uint8_t attributes = 0;
-    host::GetAttributes(input.Name(), attributes);
-    header.attribute = attributes;
-    header.packetName.length = header.subject.length = header.from.length = header.keys.length = 0;
-    header.contentId = 0;
-  }
-  header.crc16 = rw.Crc;
-
-  if (rw.CodeSize > rw.UnpackedSize) {
-    PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
-    if (PacketStatus == 0) CopyStored(input);
-    if (PacketStatus != 0) return;
-    rw.CodeSize = rw.UnpackedSize;
-    header.packedSize = rw.UnpackedSize;
-    header.method[3] = '0';
-  }
-  if (rw.UnpackedSize == 0) header.method[3] = '0';
-  header.headerChecksum = HeaderChecksum(header);
-
-  std::array<uint8_t, 257> onDisk{};
-  const size_t headerBytes = EncodeOnDiskHeader(header, onDisk);
-  PacketStatus = rw.OutputFile.Seek(rw.MemberStart);
-  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Write(onDisk.data(), headerBytes);
-  if (PacketStatus == 0) PacketStatus = rw.OutputFile.Seek(rw.MemberStart + headerBytes + rw.CodeSize);
-}
-
-void PacketEngine::CopyStored(host::DosFile& input) {
-  RewriteState& rw = WriterState(*this);
-  PacketStatus = input.Seek(0);
-  uint32_t remaining = rw.UnpackedSize;
-  uint8_t* buffer = rw.Buffers->copy.data();
-  while (remaining > 0 && PacketStatus == 0) {
-    const size_t want = std::min<size_t>(remaining, rw.Buffers->copy.size());
-    size_t got = 0;
-    PacketStatus = input.Read(buffer, want, got);
-    if (PacketStatus == 0 && got < want) PacketStatus = host::dos::kDiskReadError;
-    if (PacketStatus == 0) PacketStatus = rw.OutputFile.Write(buffer, want);
-    remaining -= static_cast<uint32_t>(want);
-  }
 }

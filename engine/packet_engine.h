@@ -137,7 +137,7 @@ class PacketEngine {
   // Creates or truncates the file; with optKeepPaths also missing directories.
   host::DosError CreateOutputFile(host::DosFile& file, const std::string& name);
 
-  // ---- Rewrite, defined by the writer (packet_writer.cpp, lzhuf_encoder.cpp) ----
+  // ---- Rewrite, defined by the writer (packet_writer.cpp, packet_update.cpp, member_compress.cpp) ----
   void BeginRewrite();
   void FinishRewrite();
   void AbortRewrite();
@@ -149,8 +149,6 @@ class PacketEngine {
   void BeginBuild(const std::string& name);
   void EndBuild();
   void FreezeFile(const std::string& fileName, MemberHeader& header);
-  void WriteMemberHeader(host::DosFile& input, const std::string& name, MemberHeader& header);
-  void CopyStored(host::DosFile& input);
   // The writer's state: OutputFile, ProgressOn, BuildOpen and the work
   // buffers live in RewriteState (shared_ptr: destructible while incomplete here).
   std::shared_ptr<RewriteState> Rewrite;
