@@ -97,7 +97,7 @@ int AddFiles(PacketEngine& engine, const std::string& packet, const std::vector<
     engine.Print(notice);
   });
   engine.SetResultHook([&](const MemberHeader& header, uint16_t result) {
-    if (result % 10000 == 0) members.insert(NameKey(header.fileName.Str()));
+    if (status::Base(result) == status::kOk) members.insert(NameKey(header.fileName.Str()));
     return ShowFreezeResult(engine, header, result);
   });
   // The title goes into the new packet with the new member count.

@@ -41,7 +41,7 @@ bool ExtractOne(PacketEngine& engine, const std::string& packet, const WalkedMem
   engine.PacketStatus = 0;
   engine.ExtractMember(EntryOf(member), target);
   const uint16_t result = engine.PacketStatus;
-  if (result % 10000 == status::kBadCrc % 10000) {
+  if (status::Base(result) == status::Base(status::kBadCrc)) {
     const std::string kept = target + ".crc-failed";
     if (host::RenameFile(target, kept) == 0)
       ReportProblem(where, "CRC-16 mismatch; the damaged text is kept as " + kept);

@@ -26,7 +26,7 @@ bool ReportWalk(const PacketWalk& walk) {
   }
   if (walk.walkStatus != 0) {
     const std::string where = "offset " + std::to_string(walk.stopPos) + ": ";
-    const std::string why = walk.walkStatus % 10000 == status::kBadFormat
+    const std::string why = status::Base(walk.walkStatus) == status::kBadFormat
                                 ? "bad member header (layout or checksum)"
                                 : PacketMessage(walk.walkStatus);
     ReportProblem(walk.fileName, where + why + "; the walk stopped there after " +

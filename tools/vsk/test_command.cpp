@@ -32,7 +32,7 @@ std::string MemberProblem(PacketEngine& engine, const WalkedMember& member, int6
   engine.SetOutputSink(nullptr);
   const uint16_t result = engine.PacketStatus;
   engine.PacketStatus = 0;
-  if (result % 10000 == status::kBadCrc % 10000) return "CRC-16 mismatch (the data are damaged)";
+  if (status::Base(result) == status::Base(status::kBadCrc)) return "CRC-16 mismatch (the data are damaged)";
   if (result != 0) return PacketMessage(result);
   if (identifier != h.contentId)
     return "content identifier " + Hex(h.contentId) + " stored, " + Hex(identifier) + " computed";
