@@ -1,0 +1,94 @@
+// Switch recognition on the command tail, the parameter scan and the usage text.
+#include "archiver/command_line.h"
+
+#include "textutil/cp437_case.h"
+#include "textutil/short_string.h"
+#include "textutil/strings.h"
+
+namespace vesk {
+namespace {
+
+constexpr size_t kParameterCapacity = 127;
+
+bool IsSwitchNeighbour(char ch) { return ch == ' ' || ch == '-' || ch == '/'; }
+
+}  // namespace
+
+std::string CommandTail(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (const std::string& argument : arguments) tail += (tail.empty() ? "" : " ") + argument;
+  return tail;
+}
+
+bool TakeSwitch(std::string& tail, char letter) {
+  const std::string upper = textutil::UpperStr(tail);
+  const char wanted = textutil::UpCase(letter);
+  size_t at = upper.find(std::string{'/', wanted});
+  if (at == std::string::npos) at = upper.find(std::string{'-', wanted});
+  if (at == std::string::npos) return false;
+  // Only the first occurrence counts; it must stand apart from the words around it.
+  const bool given = at == 0 || (at + 2 < upper.size() && IsSwitchNeighbour(upper[at + 2])) ||
+                     (at >= 2 && IsSwitchNeighbour(upper[at - 2])) || (at >= 1 && upper[at - 1] == ' ');
+  if (given) tail.erase(at, 2);
+  return given;
+}
+
+std::string PacketFileNameFor(const std::string& parameter) {
+  // The extension is looked for after the last directory separator only.
+  const size_t lastSeparator = parameter.find_last_of("\\/");
+  const size_t dot = parameter.find('.', lastSeparator == std::string::npos ? 0 : lastSeparator + 1);
+  const std::string name = dot == std::string::npos ? parameter + ".VSK" : parameter;
+  return textutil::CutTo(textutil::UpperStr(name), textutil::kPathCapacity);
+}
+
+ParseOutcome ParseCommandLine(RunState& run, std::string tail) {
+  if (TakeSwitch(tail, '?') || TakeSwitch(tail, 'H')) return ParseOutcome::kUsage;
+  // Each mode found overwrites the one before: U over D over F over A.
+  if (TakeSwitch(tail, 'A')) run.Mode = ModeAdd;
+  if (TakeSwitch(tail, 'F')) run.Mode = ModeFreshen;
+  if (TakeSwitch(tail, 'D')) run.Mode = ModeDelete;
+  if (TakeSwitch(tail, 'U')) run.Mode = ModeTitle;
+  if (TakeSwitch(tail, 'C')) run.ConfirmAll = false;
+
+  while (!textutil::IsBlank(tail)) {
+    tail = textutil::Trim(tail);
+    const std::string parameter = textutil::CutTo(textutil::ExtractToken(tail, ' '), kParameterCapacity);
+    if (parameter[0] == '/' || parameter[0] == '-') {
+      run.con.Print(parameter + " is an invalid option\n");
+      return ParseOutcome::kUsage;
+    }
+    if (run.PacketFileName.empty()) {
+      run.PacketFileName = PacketFileNameFor(parameter);
+    } else if (run.Mode == ModeNone) {
+      return ParseOutcome::kUsage;
+    } else if (run.Mode != ModeTitle) {
+      run.Items.push_back(parameter);
+    }
+  }
+  return run.PacketFileName.empty() ? ParseOutcome::kUsage : ParseOutcome::kRun;
+}
+
+const std::vector<std::string>& UsageLines() {
+  static const std::vector<std::string> lines = {
+      "Usage: VESK [Options] Filename[.VSK] [files...]",
+      "",
+      "Parameters:",
+      "  /A          add files to VESK File",
+      "  /D          delete files from VESK File",
+      "  /F          freshen files in VESK file and Edit Title",
+      "  /U          Update/Edit Title in VESK file ONLY",
+      "  /C          request confirmations on each file added",
+      "  Filename    name of VESK file; VSK extension assumed",
+      "  files...    one or more file masks; may contain wildcards",
+      "  AND/OR ",
+      "  filenums..  one or more file numbers contained in VESK file.",
+      "  /?          display this help screen",
+  };
+  return lines;
+}
+
+void PrintUsage(console::Console& con) {
+  for (const std::string& line : UsageLines()) con.Print(line + "\n");
+}
+
+}  // namespace vesk

@@ -1,0 +1,26 @@
+// VESK's command line: switches found in the raw command tail and deleted
+// from it, then the packet name and the items among the remaining words.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "archiver/run_state.h"
+
+namespace vesk {
+
+// The tail as the program receives it on this host: the arguments joined by single blanks.
+std::string CommandTail(const std::vector<std::string>& arguments);
+// True when the switch `letter` counts as given; it is then deleted from `tail`.
+bool TakeSwitch(std::string& tail, char letter);
+// The packet name as stored: ".VSK" added when it has no extension, upper case, at most 79.
+std::string PacketFileNameFor(const std::string& parameter);
+
+enum class ParseOutcome { kRun, kUsage };
+// The switch tests and the parameter scan; prints " is an invalid option" itself.
+ParseOutcome ParseCommandLine(RunState& run, std::string tail);
+
+// The usage text, line by line.
+const std::vector<std::string>& UsageLines();
+void PrintUsage(console::Console& con);
+
+}  // namespace vesk

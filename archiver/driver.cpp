@@ -1,0 +1,156 @@
+// The order of work of one VESK run and the report of its outcome.
+#include "archiver/driver.h"
+
+#include "archiver/command_line.h"
+#include "archiver/delete_selection.h"
+#include "archiver/hooks.h"
+#include "archiver/stop.h"
+#include "archiver/title_step.h"
+#include "archiver/work_dir.h"
+#include "console/keyboard.h"
+#include "console/window_stack.h"
+#include "engine/packet_messages.h"
+#include "host/dos_fs.h"
+#include "host/exit_chain.h"
+#include "host/status_codes.h"
+#include "textutil/files.h"
+#include "textutil/paths.h"
+
+namespace vesk {
+namespace {
+
+constexpr char kBanner[] = "VESK v1.0  Snippet packet archiver";
+constexpr console::Attr kNormalAttr = 7;
+
+[[noreturn]] void EndWithUsage(RunState& run) {
+  PrintUsage(run.con);
+  host::ExitProgram(0);
+}
+
+// However the run ends: the packet closed, the list released, the work
+// directory gone; a packet this run created and never wrote to goes too.
+void InstallExitProcedure(RunState& run) {
+  host::AddExitProcedure([&run] {
+    run.engine.ClosePacket();
+    run.Selection = OwnedMaskList();
+    if (run.CreatedPacket && textutil::FileExists(run.PacketFileName) && textutil::FileSize(run.PacketFileName) == 0)
+      textutil::DeleteFile(run.PacketFileName);
+    RemoveWorkDir(run, run.SavedDir);
+  });
+}
+
+void OpenOrCreate(RunState& run) {
+  PacketEngine& engine = run.engine;
+  engine.OpenPacket(run.PacketFileName);
+  const status::Code code = status::Base(engine.PacketStatus);
+  if (code == status::kNotAPacket) StopRun(run, run.PacketFileName + " is not a valid VESK file");
+  if (code == status::kFileNotFound) {
+    if (run.Mode == ModeAdd) {
+      engine.CreatePacket(run.PacketFileName);
+      run.CreatedPacket = true;
+    } else if (run.Mode == ModeFreshen) {
+      StopRun(run, "Can't find archive (" + run.PacketFileName + ") to freshen");
+    }
+    return;  // the other modes go on with the status; their title step reports it
+  }
+  if (code != 0)
+    StopRun(run, "Failed to open " + run.PacketFileName + ", ERROR: " + PacketMessage(engine.PacketStatus));
+}
+
+void RunMode(RunState& run) {
+  PacketEngine& engine = run.engine;
+  switch (run.Mode) {
+    case ModeAdd:
+    case ModeFreshen:
+      if (engine.PacketStatus != 0 || !TitleStep(run, true)) return;
+      if (!run.CreatedPacket) NoteMemberNumbers(run);
+      if (run.Mode == ModeAdd) engine.AddFiles(run.Selection);
+      else engine.FreshenMembers();
+      return;
+    case ModeDelete:
+      if (!TitleStep(run, false)) return;
+      SelectMembersForDelete(run);
+      if (engine.PacketStatus == 0) engine.DeleteMembers(run.Selection);
+      return;
+    case ModeTitle:
+      TitleStep(run, true);
+      return;
+    case ModeNone:
+      engine.ClosePacket();
+      EndWithUsage(run);
+  }
+}
+
+// Status 0 with no members left: the operator decides whether the packet goes.
+void AskAboutEmptyPacket(RunState& run) {
+  const std::string name = textutil::JustFilename(run.PacketFileName);
+  run.LastKey = console::AskAnswer(run.con, name + " is empty !! Delete " + name, 'N', "YN");
+  run.con.Print("\n");
+  run.CreatedPacket = run.LastKey == 'Y';
+  run.AnyAccepted = false;
+}
+
+std::string FailureText(status::Code code) {
+  switch (code) {
+    case status::kFileNotFound: return "Failed because a file in the list wasn't found";
+    case status::kPathNotFound: return "Failed because a file in the list had a bad path name";
+    case status::kAccessDenied: return "Failed because a file in the list couldn't be read (access denied)";
+    case status::kInvalidDrive: return "Failed because a file in the list specified an invalid drive";
+    case status::kDiskWriteError: return "Failed due to insufficient disk space";
+    case status::kUserAbort: return "Canceled on request, old archive was restored";
+    case status::kEmptySelection: return "No files to compress, freshen or delete.  Check commandline";
+    default: return "Failed due to error " + std::to_string(code);
+  }
+}
+
+void Report(RunState& run) {
+  PacketEngine& engine = run.engine;
+  // The rewrite has put the title into the new packet already; a title-only
+  // run copies the packet with its new title appended.
+  if (status::Base(engine.PacketStatus) == 0 && run.Mode == ModeTitle) {
+    engine.OpenPacket(run.PacketFileName);
+    if (engine.PacketStatus == 0) engine.ReplaceTitle(run.Title, run.Title.memberCount);
+    engine.ClosePacket();
+  }
+  const status::Code code = status::Base(engine.PacketStatus);
+  if (code == 0) {
+    if (run.Title.memberCount <= 0) AskAboutEmptyPacket(run);
+    return;
+  }
+  run.con.Print("\r\n" + FailureText(code) + "\n");
+}
+
+}  // namespace
+
+void RunVesk(RunState& run, const std::vector<std::string>& arguments) {
+  PacketEngine& engine = run.engine;
+  run.con.screen.normalAttr = kNormalAttr;
+  console::ResetWindows(run.con, kNormalAttr, false);
+  InstallExitProcedure(run);
+  run.con.Print(std::string(kBanner) + "\n");
+
+  run.SavedDir = host::CurrentDirectory();
+  SetUpWorkDir(run, true);
+  if (ParseCommandLine(run, CommandTail(arguments)) == ParseOutcome::kUsage) EndWithUsage(run);
+  if (run.Mode == ModeAdd || run.Mode == ModeFreshen) PrepareWorkCopies(run);
+  run.con.Print(std::string(kModeText[run.Mode]) + " (" + run.PacketFileName + ")\n");
+
+  OpenOrCreate(run);
+  RegisterHooks(run);
+  engine.SetTitleHook([&run](TitleRecord& title) {
+    title = run.Title;
+    return true;
+  });
+  engine.OptionsOn(optStripPaths);
+  run.AnyAccepted = run.ConfirmAll;
+  RunMode(run);
+  engine.ClosePacket();
+  run.Selection = OwnedMaskList();
+
+  Report(run);
+  if (run.CreatedPacket && (engine.PacketStatus != 0 || !run.AnyAccepted))
+    textutil::DeleteFile(run.PacketFileName);
+  host::ExitProgram(0);
+}
+
+}  // namespace vesk

@@ -1,0 +1,13 @@
+// VESK's engine hooks: the filter that prepares and confirms each file, the
+// header fields, the member line with its number, and the progress check.
+#pragma once
+#include "archiver/run_state.h"
+
+namespace vesk {
+
+// Registers VESK's hooks and the engine's own open notice and result line.
+void RegisterHooks(RunState& run);
+// Numbers the members by stored name, so that a file replacing one is shown with its number.
+void NoteMemberNumbers(RunState& run);
+
+}  // namespace vesk

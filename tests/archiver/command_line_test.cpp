@@ -1,0 +1,49 @@
+// Switch recognition on the command tail and the packet name's form.
+#include "archiver/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SwitchCase {
+  const char* tail;
+  char letter;
+  bool given;
+  const char* rest;  // the tail after the switch test
+};
+
+TEST(VeskSwitches, RecognisedWhereTheyStandApartAndDeletedFromTheTail) {
+  const SwitchCase cases[] = {
+      {"/A PKT X.PAS", 'A', true, " PKT X.PAS"},
+      {"-a pkt", 'A', true, " pkt"},
+      {"/A/C PKT", 'C', true, "/A PKT"},       // two before the occurrence is "/"
+      {"/A/C PKT", 'A', true, "/C PKT"},       // the character after is "/"
+      {"/APACKET", 'A', true, "PACKET"},       // at the very start
+      {"PKT /A", 'A', true, "PKT "},           // a blank just before
+      {"PKT XY/AB", 'A', false, "PKT XY/AB"},  // inside a word
+      {"PKT X/AB", 'A', true, "PKT XB"},      // two before is a blank
+      {"MY-ALPHA.PAS /D", 'A', false, "MY-ALPHA.PAS /D"},
+      {"PKT X.PAS", 'A', false, "PKT X.PAS"},
+      {"PKT /D -D", 'D', true, "PKT  -D"},     // only the first occurrence
+      {"PKT -C /C", 'C', true, "PKT -C "},     // "/" is looked for before "-"
+  };
+  for (const SwitchCase& c : cases) {
+    std::string tail = c.tail;
+    EXPECT_EQ(vesk::TakeSwitch(tail, c.letter), c.given) << c.tail << " /" << c.letter;
+    EXPECT_EQ(tail, c.rest) << c.tail << " /" << c.letter;
+  }
+}
+
+TEST(VeskSwitches, PacketNameGetsTheDefaultExtensionOnlyWhenItHasNone) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"pkt", "PKT.VSK"},
+      {"PKT.OLD", "PKT.OLD"},
+      {"sub.dir\\pkt", "SUB.DIR\\PKT.VSK"},
+      {"sub.dir/pkt", "SUB.DIR/PKT.VSK"},
+      {"a.", "A."},
+  };
+  for (const auto& [typed, stored] : cases) EXPECT_EQ(vesk::PacketFileNameFor(typed), stored) << typed;
+  EXPECT_EQ(vesk::PacketFileNameFor(std::string(100, 'x')).size(), 79u);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// vesk's command line end to end: switches in either case and either form,
+// invalid options, no mode, missing packets and the packet name's extension.
+#include "vesk_support.h"
+
+using namespace vesk_test;
+
+namespace {
+
+class VeskCommandLine : public VeskRun {
+ protected:
+  // A packet PKT.VSK with two members whose files carry their metadata lines.
+  void MakePacket(const std::string& packet = "PKT") {
+    Put("ONE.PAS", "{VESK=ME,First,ONE}\r\none\r\n");
+    Put("TWO.PAS", "{VESK=ME,Second,TWO}\r\ntwo\r\n");
+    ASSERT_EQ(Vesk({"/A", packet, "ONE.PAS", "TWO.PAS"}, "T\r").exitCode, 0);
+  }
+};
+
+TEST_F(VeskCommandLine, RunsThatEndBeforeTheOperationPrintExactly) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{}, Usage(), 0},
+      {{"/?"}, Usage(), 0},
+      {{"-h", "PKT", "X.PAS"}, Usage(), 0},
+      {{"/A", "PKT", "/X"}, "/X is an invalid option\n" + Usage(), 0},
+      {{"/A"}, Usage(), 0},
+      {{"PKT"}, "No Action (PKT.VSK)\n" + Usage(), 0},
+      {{"PKT", "X.PAS"}, Usage(), 0},
+      {{"/U", "MISSING"}, "Update Title in VESK file (MISSING.VSK)\nError reading VESK Header in MISSING.VSK\n", 1},
+      {{"/D", "MISSING", "1"}, "Delete files in Archive (MISSING.VSK)\nError reading VESK Header in MISSING.VSK\n", 1},
+      {{"/F", "MISSING"}, "Freshen File in Archive (MISSING.VSK)\nCan't find archive (MISSING.VSK) to freshen\n", 1},
+  };
+  for (const Case& c : cases) {
+    const testing_support::RunResult run = Vesk(c.args);
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    EXPECT_EQ(run.out, kBanner + c.out) << line;
+    EXPECT_EQ(run.exitCode, c.exitCode) << line;
+    EXPECT_FALSE(std::filesystem::exists(Work() / "MISSING.VSK")) << line;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Work() / "PKT.VSK"));
+}
+
+TEST_F(VeskCommandLine, SwitchLettersInEitherCaseAndFormAreAlike) {
+  Put("X.PAS", "{VESK=ME,Ex,EX}\r\nx\r\n");
+  const testing_support::RunResult lower = Vesk({"/a", "pkt", "x.pas"}, "\r");
+  const std::string first = Bytes("PKT.VSK");
+  std::filesystem::remove(Work() / "PKT.VSK");
+  const testing_support::RunResult upper = Vesk({"-A", "PKT", "*.PAS"}, "\r");
+  EXPECT_EQ(lower.out, upper.out);
+  EXPECT_NE(lower.out.find("Adding files to Archive (PKT.VSK)\n"), std::string::npos) << lower.out;
+  EXPECT_EQ(Names("PKT.VSK"), std::vector<std::string>{"X.PAS"});
+  // The member's date is the time of its preparation: compare what does not move.
+  EXPECT_EQ(first.size(), Bytes("PKT.VSK").size());
+}
+
+TEST_F(VeskCommandLine, JoinedSwitchesGiveAddWithConfirmation) {
+  Put("X.PAS", "{VESK=ME,Ex,EX}\r\nx\r\n");
+  const testing_support::RunResult run = Vesk({"/A/C", "PKT", "X.PAS"}, "\rY");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("Adding files to Archive (PKT.VSK)\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Compress X.PAS (Y/N/A/Q) [Y]\b\bY\n"), std::string::npos) << run.out;
+  EXPECT_EQ(Names("PKT.VSK"), std::vector<std::string>{"X.PAS"});
+}
+
+TEST_F(VeskCommandLine, DeleteWinsOverAdd) {
+  MakePacket();
+  const testing_support::RunResult run = Vesk({"/A", "/D", "PKT", "1"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, std::string(kBanner) + "Delete files in Archive (PKT.VSK)\nVESK Title : T\n"
+                         "Updating PKT.VSK\n  Deleting ONE.PAS\n");
+  EXPECT_EQ(Names("PKT.VSK"), std::vector<std::string>{"TWO.PAS"});
+  EXPECT_EQ(Title("PKT.VSK").memberCount, 1);
+}
+
+TEST_F(VeskCommandLine, NoModeLeavesThePacketAsItWas) {
+  MakePacket();
+  const std::string before = Bytes("PKT.VSK");
+  const testing_support::RunResult run = Vesk({"PKT"});
+  EXPECT_EQ(run.out, std::string(kBanner) + "No Action (PKT.VSK)\n" + Usage());
+  EXPECT_EQ(Bytes("PKT.VSK"), before);
+}
+
+TEST_F(VeskCommandLine, TitleOnlyIgnoresItsItems) {
+  MakePacket();
+  const size_t before = Bytes("PKT.VSK").size();
+  const testing_support::RunResult run = Vesk({"/U", "PKT", "ONE.PAS"}, "NEW\r");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, std::string(kBanner) + "Update Title in VESK file (PKT.VSK)\nVESK Title : NEW\n");
+  EXPECT_EQ(Bytes("PKT.VSK").size(), before + 129);
+  EXPECT_EQ(Title("PKT.VSK").title.Str(), "NEW");
+  EXPECT_EQ(Names("PKT.VSK"), (std::vector<std::string>{"ONE.PAS", "TWO.PAS"}));
+}
+
+TEST_F(VeskCommandLine, PacketNameWithItsOwnExtensionKeepsIt) {
+  MakePacket("PKT.OLD");
+  EXPECT_TRUE(std::filesystem::exists(Work() / "PKT.OLD"));
+  EXPECT_FALSE(std::filesystem::exists(Work() / "PKT.VSK"));
+  EXPECT_EQ(Names("PKT.OLD"), (std::vector<std::string>{"ONE.PAS", "TWO.PAS"}));
+}
+
+}  // namespace
