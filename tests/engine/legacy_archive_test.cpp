@@ -145,7 +145,7 @@ TEST(LegacyArchive, StoredNamesNeverLeadOutOfTheDirectory) {
     const char* created;  // relative to the working directory, or null
   } cases[] = {
       {"../EVIL.TXT", true, status::kCannotCreateOutput, nullptr},
-      {"/tmp/EVIL.TXT", true, status::kCannotCreateOutput, nullptr},
+      {"<outer>/EVIL.TXT", true, status::kCannotCreateOutput, nullptr},  // absolute, into the test's own outside
       {"C:EVIL.TXT", true, status::kCannotCreateOutput, nullptr},
       {"SUB\\..\\..\\EVIL.TXT", true, status::kCannotCreateOutput, nullptr},
       {"SUB/OK.TXT", true, 0, "SUB/OK.TXT"},
@@ -157,7 +157,9 @@ TEST(LegacyArchive, StoredNamesNeverLeadOutOfTheDirectory) {
   for (const auto& c : cases) {
     ScratchDir outer;
     fs::create_directory(outer / "WORK");
-    const std::string archive = Level0Archive({Stored(c.stored, "payload")});
+    std::string stored = c.stored;
+    if (stored.rfind("<outer>", 0) == 0) stored.replace(0, 7, outer.path().string());
+    const std::string archive = Level0Archive({Stored(stored, "payload")});
     WriteFileBytes(outer / "WORK" / "T.LZH", archive);
     outer.Enter();
     fs::current_path(outer / "WORK");
