@@ -7,7 +7,7 @@
 
 #include "engine/little_endian.h"
 #include "engine/member_extract.h"
-#include "host/dos_path.h"
+#include "host/dos_fs.h"
 #include "textutil/short_string.h"
 
 using namespace legacy;
@@ -127,21 +127,10 @@ void LegacyArchive::LoadLegacyDirectory(LegacyDirectory& dir, const MaskList* se
   if (engine_.PacketStatus == 0 && dir.count == 0) engine_.PacketStatus = status::kNoMatchingMember;
 }
 
-namespace {
-
-// True when `output` names the file `archive` (so extracting would truncate
-// the archive while it is read).
-bool IsSameFile(const std::string& output, const std::string& archive) {
-  std::string a, b;
-  return host::HostPath(host::FullPath(output), a) == 0 && host::HostPath(host::FullPath(archive), b) == 0 && a == b;
-}
-
-}  // namespace
-
 void LegacyArchive::ExtractLegacyMember(const LegacyEntry& entry, const std::string& outputName) {
   // Stored names are outside data: whatever remains of one must name a file
   // below the current directory, and never the archive being read.
-  if (!StaysInCurrentDirectory(outputName) || outputName == "." || IsSameFile(outputName, name_)) {
+  if (!StaysInCurrentDirectory(outputName) || outputName == "." || host::IsSameFile(outputName, name_)) {
     engine_.PacketStatus = status::kCannotCreateOutput;
     return;
   }

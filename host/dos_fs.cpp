@@ -95,6 +95,11 @@ DosError RenameFile(const std::string& from, const std::string& to) {
   return dos::kOk;
 }
 
+bool IsSameFile(const std::string& dosA, const std::string& dosB) {
+  std::string a, b;
+  return HostPath(dosA, a) == 0 && HostPath(dosB, b) == 0 && SameFile(a, b);
+}
+
 DosError ReplaceFile(const std::string& from, const std::string& to) {
   if (DosError error = fault::Check(fault::Kind::Rename)) return error;
   std::string hostFrom, hostTo;

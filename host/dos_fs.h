@@ -24,6 +24,8 @@ DosError RenameFile(const std::string& from, const std::string& to);
 // Puts `from` in the place of the existing file `to` in one step, so that no
 // moment leaves neither; a read-only `to` is refused (5), as erasing it is.
 DosError ReplaceFile(const std::string& from, const std::string& to);
+// True when both paths name one existing file (the same inode).
+bool IsSameFile(const std::string& dosA, const std::string& dosB);
 DosError GetAttributes(const std::string& dosPath, uint8_t& attributes);
 DosError SetAttributes(const std::string& dosPath, uint8_t attributes);
 DosError GetFileDateTime(const std::string& dosPath, uint32_t& packed);

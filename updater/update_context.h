@@ -21,7 +21,8 @@ struct UpdateContext {
   // The one text buffer of member extraction and conversion.
   std::vector<uint8_t>& textBuffer;
   std::array<console::Attr, 9> scheme{};
-  // The elapsed time of the merge as shown ("02:05").
+  // The merge's clock: started once, shown as "02:05".
+  std::function<void()> startClock;
   std::function<std::string()> elapsedText;
   // A one-line message box; with `stop` the program ends with exit code 1.
   std::function<void(const std::string& text, bool stop)> showMessage;
@@ -29,6 +30,12 @@ struct UpdateContext {
   std::function<std::string(uint16_t code)> statusText;
   // Returns for 0; stops with the message for any other engine status.
   std::function<void(uint16_t code)> stopOnStatus;
+  // Ends the program at once with the exit code (no message).
+  std::function<void(int code)> halt;
+  // The directory the operator's packets are assumed to be in.
+  std::function<std::string()> findPacketDirectory;
+  // Free bytes where the work file goes; -1 when it cannot be told.
+  std::function<int64_t()> freeSpace;
   // Opens a file for reading, offering a retry when it cannot be opened.
   std::function<void(const std::string& path, host::DosFile& file)> checkedOpen;
   std::string packetDirectory;

@@ -84,6 +84,9 @@ TEST(DosFs, ReplaceTakesTheOldNameInOneStepAndSparesReadOnlyFiles) {
   chmod((dir / "crt.vsk").c_str(), 0444);
   EXPECT_EQ(host::ReplaceFile("CRT.FIL", "CRT.VSK"), dos::kAccessDenied);
   EXPECT_EQ(ReadFileBytes(dir / "crt.vsk"), "new");
+  EXPECT_TRUE(host::IsSameFile("CRT.VSK", (dir.path() / "crt.vsk").string()));
+  EXPECT_FALSE(host::IsSameFile("CRT.VSK", "CRT.FIL"));
+  EXPECT_FALSE(host::IsSameFile("CRT.VSK", "MISSING.VSK"));
 }
 
 TEST(DosFs, ReadOnlyFileResistsEraseUntilArchiveAttributeIsSet) {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console_fixture.h"
 #include "engine/content_id.h"
 #include "engine/keywords.h"
 #include "engine/packet_messages.h"
@@ -21,48 +20,17 @@
 #include "test_support.h"
 #include "textutil/dates.h"
 #include "updater/message_file.h"
-#include "updater/private_directory.h"
+#include "update_harness.h"
 
 namespace {
 
 using namespace message_file_builder;
+using update_harness::Harness;
+using update_harness::Stopped;
 using testing_support::ReadFileBytes;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
 namespace fs = std::filesystem;
-
-struct Stopped : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// A conversion context over a scripted console; a fatal stop throws Stopped.
-struct Harness {
-  explicit Harness(std::string keys = "", bool terminal = false)
-      : con(console_test::MakeConsole(std::move(keys), 25, 80, terminal)), buffer(64000) {
-    EXPECT_EQ(members.Create(), 0);
-    ctx = std::make_unique<updater::UpdateContext>(*con, engine, buffer);
-    ctx->scheme = {0x1F, 0x1E, 0x1A, 0x4F, 0x1B, 0x70, 0x30, 0x4F, 0x0F};
-    ctx->elapsedText = [] { return std::string("00:00"); };
-    ctx->showMessage = [this](const std::string& text, bool stop) {
-      messages.push_back(text);
-      if (stop) throw Stopped(text);
-    };
-    ctx->statusText = [](uint16_t code) { return PacketMessage(code); };
-    ctx->stopOnStatus = [](uint16_t code) {
-      if (code != 0) throw Stopped("status " + std::to_string(code));
-    };
-    ctx->checkedOpen = [](const std::string& path, host::DosFile& file) {
-      if (file.Open(path, host::OpenMode::ReadOnly) != 0) throw Stopped("OpenUntypefile - " + path);
-    };
-    ctx->memberDirectory = members.Path();
-  }
-  std::unique_ptr<console::Console> con;
-  PacketEngine engine;
-  std::vector<uint8_t> buffer;
-  std::vector<std::string> messages;
-  updater::PrivateDirectory members;
-  std::unique_ptr<updater::UpdateContext> ctx;
-};
 
 struct ReadBack {
   TitleRecord title;

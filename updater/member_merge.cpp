@@ -1,0 +1,164 @@
+// Merging payload members: each member's target packet is found by its
+// packet name field, converted when old, tested for the identifier, and
+// given the member as its next numbered file in one rewrite.
+#include "updater/member_merge.h"
+
+#include <algorithm>
+
+#include "console/keyboard.h"
+#include "console/window_stack.h"
+#include "host/dos_fs.h"
+#include "host/dos_path.h"
+#include "host/status_codes.h"
+#include "textutil/cp437_case.h"
+#include "textutil/files.h"
+#include "textutil/paths.h"
+#include "updater/packet_conversion.h"
+#include "updater/private_directory.h"
+#include "updater/update_screen.h"
+
+namespace updater {
+
+namespace {
+
+constexpr uint8_t kEndOfFile = 26;
+
+// The fields a merged member takes from its payload header; the rest come
+// from compressing the member file.
+void CopyPayloadHeader(const MemberHeader& payload, MemberHeader& header) {
+  header.attribute = payload.attribute;
+  header.from = payload.from;
+  header.subject = payload.subject;
+  header.keys = payload.keys;
+  header.contentId = payload.contentId;
+  header.packetName = payload.packetName;
+}
+
+}  // namespace
+
+bool IsPacketFileName(const std::string& name) { return host::IsDosName(name); }
+
+bool IsMemberPresent(UpdateContext& ctx, MergeState& merge, const std::string& targetPath) {
+  // The updater never creates a packet the operator does not have.
+  if (!textutil::FileExists(targetPath)) return true;
+  if (!IsFormat30Packet(ctx, targetPath)) ConvertPacket(ctx, targetPath);
+  PacketEngine& engine = ctx.engine;
+  OwnedDirectory target;
+  engine.OpenPacket(targetPath);
+  engine.LoadDirectory(target, nullptr);
+  ctx.stopOnStatus(engine.PacketStatus);
+  if (target->count == 0) ctx.halt(1);
+  TitleRecord scratch;
+  engine.ReadTitle(scratch);
+  ctx.stopOnStatus(engine.PacketStatus);
+  bool found = false;
+  for (const DirectoryEntry* e = target->head; e != nullptr && !found; e = e->next)
+    found = e->header.contentId == merge.cursor->header.contentId;
+  engine.ClosePacket();
+  return found;
+}
+
+size_t ExtractPayloadMember(UpdateContext& ctx, MergeState& merge) {
+  PacketEngine& engine = ctx.engine;
+  std::vector<uint8_t>& buffer = ctx.textBuffer;
+  std::fill(buffer.begin(), buffer.end(), 0);
+  size_t written = 0;
+  engine.SetOutputSink([&](const uint8_t* data, size_t length) {
+    const size_t taken = std::min(length, buffer.size() - written);
+    std::copy_n(data, taken, buffer.begin() + static_cast<std::ptrdiff_t>(written));
+    written += taken;
+  });
+  engine.ExtractMember(*merge.cursor, merge.cursor->header.fileName.Str());
+  engine.SetOutputSink(nullptr);
+  ctx.stopOnStatus(engine.PacketStatus);
+  // The end mark goes behind the text; a text that fills the buffer gives
+  // up its last byte for it, so the text always ends inside the buffer.
+  if (written == 0 || buffer[written - 1] != kEndOfFile) buffer[std::min(written, buffer.size() - 1)] = kEndOfFile;
+  const auto end = std::find(buffer.begin(), buffer.end(), kEndOfFile);
+  return static_cast<size_t>(end - buffer.begin()) + 1;
+}
+
+void AddMemberToPacket(UpdateContext& ctx, MergeState& merge, const std::string& targetPath, size_t textLength) {
+  PacketEngine& engine = ctx.engine;
+  merge.targetTitle = TitleRecord{};
+  engine.OpenPacket(targetPath);
+  if (engine.PacketStatus == 0) {
+    engine.ReadTitle(merge.targetTitle);
+  } else if (engine.PacketStatus == status::kFileNotFound) {
+    engine.CreatePacket(targetPath);
+  } else {
+    ctx.stopOnStatus(engine.PacketStatus);
+  }
+  const int16_t count = static_cast<int16_t>(merge.targetTitle.memberCount + 1);
+  const std::string memberFile = NumberedMemberName(count);
+
+  const MemberHeader payload = merge.cursor->header;
+  engine.SetHeaderHook([payload](MemberHeader& header) { CopyPayloadHeader(payload, header); });
+  // The title with the new count goes into the rewritten packet, so that
+  // the member and its count are put in place together.
+  TitleRecord title = merge.targetTitle;
+  engine.SetTitleHook([&title, count](TitleRecord& record) {
+    record = title;
+    record.signature.Assign(packet::kTitleSignature);
+    record.memberCount = count;
+    return true;
+  });
+  engine.OptionsOn(optStripPaths);
+  {
+    // The numbered file is written and added in the run's own directory, so
+    // no file of the operator's is replaced or removed.
+    InDirectory private_(ctx.memberDirectory);
+    if (private_.Error() != 0) ctx.stopOnStatus(private_.Error());
+    {
+      host::DosFile file;
+      if (file.Create(memberFile) == 0) {
+        file.Write(ctx.textBuffer.data(), textLength);
+        file.Close();
+      }
+    }
+    engine.AddFile(memberFile);
+    const uint16_t added = engine.PacketStatus;
+    engine.ClosePacket();
+    textutil::DeleteFile(memberFile);
+    engine.PacketStatus = added;
+  }
+  engine.SetTitleHook(nullptr);
+  ctx.stopOnStatus(engine.PacketStatus);
+  merge.targetTitle.memberCount = count;
+}
+
+void MergeRun(UpdateContext& ctx, MergeState& merge) {
+  DrawDirectoryLine(ctx, host::FullPath(ctx.packetDirectory));
+  merge.memberCounter = 0;
+  ctx.startClock();
+  OpenProgressWindow(ctx, merge.workPacket);
+  for (merge.cursor = merge.workList->head; merge.cursor != nullptr; merge.cursor = merge.cursor->next) {
+    if (console::EatKeyIf(ctx.con, console::key::kEsc)) break;
+    const MemberHeader& header = merge.cursor->header;
+    merge.memberCounter++;
+    ShowMemberProgress(ctx, merge.memberCounter, merge.workList->count, header.packetName.Str(),
+                       header.subject.Str());
+    const std::string packetName = header.packetName.Str();
+    // The field is outside data: only a plain 8.3 name is joined to the
+    // directory, and never the work packet itself.
+    if (!IsPacketFileName(packetName)) {
+      ShowSkippedMember(ctx, "Member " + std::to_string(merge.memberCounter) + " skipped: \"" + packetName +
+                                 "\" is not a packet file name");
+      continue;
+    }
+    const std::string target = textutil::UpperStr(textutil::JoinPath(ctx.packetDirectory, packetName));
+    if (host::IsSameFile(target, merge.workPacket)) {
+      ShowSkippedMember(ctx, "Member " + std::to_string(merge.memberCounter) + " skipped: \"" + packetName +
+                                 "\" is the work packet");
+      continue;
+    }
+    if (IsMemberPresent(ctx, merge, target)) continue;
+    ctx.engine.OpenPacket(merge.workPacket);
+    ctx.stopOnStatus(ctx.engine.PacketStatus);
+    const size_t length = ExtractPayloadMember(ctx, merge);
+    ctx.engine.ClosePacket();
+    AddMemberToPacket(ctx, merge, target, length);
+  }
+}
+
+}  // namespace updater

@@ -1,0 +1,98 @@
+// The updater's main sequence: payload, free space, work list, main screen,
+// directory prompt, merge, conversion of the remaining packets, clean-up
+// and the notes viewer.
+#include "updater/update_driver.h"
+
+#include "console/cursor.h"
+#include "console/input_box.h"
+#include "console/key_codes.h"
+#include "console/panels.h"
+#include "console/window_stack.h"
+#include "host/dos_fs.h"
+#include "host/dos_search.h"
+#include "textutil/files.h"
+#include "textutil/paths.h"
+#include "updater/member_merge.h"
+#include "updater/packet_conversion.h"
+#include "updater/payload_image.h"
+#include "updater/update_screen.h"
+#include "viewer/view_text_file.h"
+
+namespace updater {
+
+namespace {
+
+constexpr int kDirectoryFilter = 2;
+
+// The own file's length as the directory search reports it; 0 when not found.
+int64_t SearchedLength(const std::string& path) {
+  host::DirectorySearch search;
+  host::SearchRec found;
+  return search.First(path, host::attr::kAnyFile & ~host::attr::kDirectory, found) == 0 ? found.size : 0;
+}
+
+// Payload and work file: the free-space rule, then the copy or the fallback.
+std::string PrepareWorkPacket(UpdateContext& ctx, const std::string& ownPath) {
+  int64_t fileSize = 0, imageSize = 0;
+  ReadImageSize(ownPath, fileSize, imageSize);
+  // 64-bit: today's free space does not fit the 32 bits the rule was made for.
+  const int64_t needed = (SearchedLength(ownPath) - imageSize) * 2;
+  const int64_t free = ctx.freeSpace();
+  if (free >= 0 && free < needed)
+    ctx.showMessage("We Need AT LEAST " + std::to_string(needed) + " bytes of FREE disk space", true);
+  if (fileSize == imageSize) return kFallbackWorkPacket;
+  CopyPayload(ownPath, kPayloadWorkPacket, imageSize);  // a failed copy shows in the next steps
+  return kPayloadWorkPacket;
+}
+
+void LoadWorkList(UpdateContext& ctx, MergeState& merge) {
+  PacketEngine& engine = ctx.engine;
+  if (!textutil::FileExists(merge.workPacket))
+    ctx.showMessage("ERROR : " + merge.workPacket + " file not found !!", true);
+  engine.OpenPacket(merge.workPacket);
+  engine.LoadDirectory(merge.workList, nullptr);
+  ctx.stopOnStatus(engine.PacketStatus);
+  if (merge.workList->count == 0) ctx.halt(1);
+  engine.ReadTitle(merge.targetTitle);
+  engine.ClosePacket();
+  engine.PacketStatus = 0;
+}
+
+// The search notice, then the prompt; true when the merge is to run.
+bool ConfirmPacketDirectory(UpdateContext& ctx) {
+  console::ShowCentredNotice(ctx.con, ctx.scheme[0], ctx.scheme[1], ctx.scheme[4], ".. Finding VESK path ");
+  ctx.packetDirectory = ctx.findPacketDirectory();
+  console::CloseWindow(ctx.con);
+  const console::KeyCode key = console::InputBox(ctx.con, ctx.packetDirectory, " Update VESK ", " VESK Files Path : ",
+                                                 ctx.scheme[0], ctx.scheme[6], ctx.scheme[4], kDirectoryFilter);
+  if (key != console::key::kEnter || !textutil::IsDirectoryOrDrive(ctx.packetDirectory)) return false;
+  // An edited path may have lost its trailing "\": joined names must still
+  // land inside it, not beside it.
+  ctx.packetDirectory = textutil::AddBackslash(ctx.packetDirectory);
+  return true;
+}
+
+}  // namespace
+
+int RunUpdate(UpdateContext& ctx, const std::string& ownPath) {
+  console::Console& con = ctx.con;
+  console::HideCursor(con);
+  FillBackground(ctx);
+  MergeState merge;
+  merge.workPacket = PrepareWorkPacket(ctx, ownPath);
+  LoadWorkList(ctx, merge);
+
+  DrawMainScreen(ctx);
+  if (ConfirmPacketDirectory(ctx)) MergeRun(ctx, merge);
+  ConvertRemainingPackets(ctx);
+
+  ctx.engine.ClosePacket();
+  if (merge.workPacket != kFallbackWorkPacket) textutil::DeleteFile(merge.workPacket);
+  console::NormalCursor(con);
+  console::CloseAllWindows(con);
+  if (textutil::FileExists(kNotesFile)) viewer::ViewTextFile(con, kNotesFile, "", viewer::ViewerColours{}, true);
+  con.screen.normalAttr = 7;
+  return 0;
+}
+
+}  // namespace updater
