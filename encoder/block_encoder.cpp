@@ -66,7 +66,7 @@ EncodingPlan PrepareEncoding(KdRun& run) {
   std::string name = run.baseName + (plan.split ? SplitExtension(1, f.hex) : std::string(".XX"));
   if (IsExistingFile(name)) {
     run.console.NewLine();
-    run.console.Write(name + " already exists. Overwrite? [Y/N] ");
+    run.console.Question(name + " already exists. Overwrite? [Y/N] ", run.keys.FromTerminal());
     std::optional<char> answer = AskKey(run.console, run.keys, false);
     if (!answer) ReportError(run, code::kEndOfInput, "");
     if (*answer == 'N') {

@@ -19,7 +19,7 @@ constexpr int kFirstDosYear = 1980;
 std::string ChooseOutputName(KdRun& run, std::string name) {
   while (IsExistingFile(name)) {
     run.console.NewLine();
-    run.console.Write(name + " already exists. Overwrite? [Y/N/R] ");
+    run.console.Question(name + " already exists. Overwrite? [Y/N/R] ", run.keys.FromTerminal());
     std::optional<char> answer = AskKey(run.console, run.keys, true);
     if (!answer) ReportError(run, code::kEndOfInput, "");
     if (*answer == 'N') {
@@ -28,7 +28,7 @@ std::string ChooseOutputName(KdRun& run, std::string name) {
       throw StopRun{0};
     }
     if (*answer == 'R') {
-      run.console.Write("New output name? ");
+      run.console.Question("New output name? ", run.keys.FromTerminal());
       std::optional<std::string> newName = ReadFileName(run.console, run.keys);
       if (!newName) ReportError(run, code::kEndOfInput, "");
       run.console.NewLine();

@@ -16,6 +16,8 @@ class KeySource {
   virtual void DiscardWaiting() {}
   virtual void BeginPrompt() {}
   virtual void EndPrompt() {}
+  // True when the keys are typed on the terminal (not scripted).
+  virtual bool FromTerminal() const { return false; }
 };
 
 }  // namespace kd

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "encoder/console.h"
 #include "host/exit_chain.h"
 #include "host/raw_keys.h"
 #include "host/stop_signals.h"
@@ -19,12 +20,15 @@ constexpr int kEscapeWaitMs = 30;  // a lone Esc on a terminal has nothing after
 }  // namespace
 
 // The chain holds nothing but the terminal's restore: Ctrl-C runs no clean-up.
-void ExitOnCtrlC() { host::ExitProgram(kCtrlCExitCode); }
+void ExitOnCtrlC() {
+  EndQuestionLine();
+  host::ExitProgram(kCtrlCExitCode);
+}
 
 void InstallSignalPath() {
   host::InstallSignalPath();
   host::IgnoreBrokenPipe();
-  host::EndAtOnceOnInterrupt(kCtrlCExitCode, nullptr);
+  host::EndAtOnceOnInterrupt(kCtrlCExitCode, EndQuestionLine);
 }
 
 int StdinKeySource::NextByte() {
@@ -71,5 +75,7 @@ void StdinKeySource::DiscardWaiting() {
 void StdinKeySource::BeginPrompt() { host::EnterRawInput(STDIN_FILENO); }
 
 void StdinKeySource::EndPrompt() { host::LeaveRawInput(); }
+
+bool StdinKeySource::FromTerminal() const { return host::IsTerminal(STDIN_FILENO); }
 
 }  // namespace kd

@@ -19,6 +19,7 @@ class StdinKeySource : public KeySource {
   void DiscardWaiting() override;
   void BeginPrompt() override;
   void EndPrompt() override;
+  bool FromTerminal() const override;
 
  private:
   int NextByte();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -38,16 +39,17 @@ class TmuxDemo : public ::testing::Test {
   void SetUp() override { Start(""); }
 
   // Runs the demo with `arguments` (and environment settings before it).
-  // With `jobControl` the shell stops with the demo on Ctrl-Z, notes the
-  // terminal, waits for the test to create "go", then brings the demo back
-  // with fg and notes its status in "resumed".
+  // With `afterStop` a job-control shell stops with the demo on Ctrl-Z, notes
+  // the terminal, waits for the test to create "go", then runs `afterStop`
+  // (fg, or kill) and notes its status in "resumed" and the terminal again.
   void Start(const std::string& arguments, const std::string& environment = "",
-             bool jobControl = false) {
+             const std::string& afterStop = "") {
     if (Shell("tmux -V").empty()) GTEST_SKIP() << "tmux is not installed";
     if (!socket_.empty()) Tmux("kill-server");
     // A server of its own for every start: a killed one may still be going.
     socket_ = "console_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++starts_);
     const auto dir = scratch_.path();
+    const bool jobControl = !afterStop.empty();
     // The shell survives Ctrl-C (a caught signal is default again in the demo).
     const std::string script = std::string(jobControl ? "set -m; " : "") + "cd " + Quoted(dir.string()) +
                                "; trap : INT; stty -g > " + Quoted((dir / "before").string()) + "; " +
@@ -56,12 +58,14 @@ class TmuxDemo : public ::testing::Test {
                                Quoted((dir / "status").string()) + "; stty -g > " +
                                Quoted((dir / "after").string()) + "; " +
                                (jobControl ? "while [ ! -e " + Quoted((dir / "go").string()) +
-                                                 " ]; do sleep 0.05; done; fg; echo $? > " +
-                                                 Quoted((dir / "resumed").string()) + "; "
+                                                 " ]; do sleep 0.05; done; " + afterStop + "; echo $? > " +
+                                                 Quoted((dir / "resumed").string()) + "; stty -g > " +
+                                                 Quoted((dir / "after").string()) + "; "
                                            : "") +
                                "sleep 3600";
     for (const char* file : {"before", "status", "after", "go", "resumed"}) std::filesystem::remove(dir / file);
-    Tmux("new-session -d -x 80 -y 25 -s demo " + Quoted("sh -c " + Quoted(script)));
+    // Job control as a person at a shell has it: bash's kill continues a stopped job.
+    Tmux("new-session -d -x 80 -y 25 -s demo " + Quoted(std::string(jobControl ? "bash" : "sh") + " -c " + Quoted(script)));
     ASSERT_TRUE(WaitFor([this] { return Screen().find("Console Demo") != std::string::npos; }))
         << Screen();
   }
@@ -185,7 +189,7 @@ TEST_F(TmuxDemo, ResizeRepaintsTheScreen) {
 }
 
 TEST_F(TmuxDemo, SuspendAndContinue) {
-  Start("", "", true);
+  Start("", "", "fg");
   Keys("ab");
   // Typed keys not yet read are flushed with the stop, so wait for them.
   ASSERT_TRUE(WaitFor([this] { return Screen().find("Name : ab") != std::string::npos; }));
@@ -200,6 +204,41 @@ TEST_F(TmuxDemo, SuspendAndContinue) {
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(resumed) && std::filesystem::file_size(resumed) > 0; }));
   EXPECT_EQ(testing_support::ReadFileBytes(resumed), "0\n");
   EXPECT_NE(Screen().find("typed: abc"), std::string::npos) << Screen();
+}
+
+TEST_F(TmuxDemo, StoppedProgramEndsOnKill) {
+  // "resumed" is written once the demo's process is gone.
+  Start("", "", "p=$(jobs -p %1); kill %1; while kill -0 $p 2>/dev/null; do sleep 0.05; done");
+  Keys("ab");
+  ASSERT_TRUE(WaitFor([this] { return Screen().find("Name : ab") != std::string::npos; }));
+  Keys("C-z");
+  EXPECT_EQ(Status(), "148\n");
+  testing_support::WriteFileBytes(scratch_.path() / "go", "");
+  // Continued in the background by kill, it ends at once with SIGTERM
+  // instead of stopping again on the terminal.
+  const auto resumed = scratch_.path() / "resumed";
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(resumed) && std::filesystem::file_size(resumed) > 0; }));
+  const std::regex terminated("\\[1\\][-+] +Terminated +.*console_demo.*");
+  std::vector<std::string> rows;
+  ASSERT_TRUE(WaitFor([&] {
+    rows = Rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return std::regex_match(row, terminated); });
+  })) << Screen();
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxDemo, EscThenALetterSoonAfterAreBothKeys) {
+  Start("keys");
+  Keys("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));  // well inside the Esc wait
+  Keys("y");
+  Keys("Enter");
+  EXPECT_EQ(Status(), "0\n");
+  const std::vector<std::string> rows = Rows();
+  const auto first = std::find(rows.begin(), rows.end(), "console demo");
+  ASSERT_NE(first, rows.end()) << Screen();
+  ASSERT_GE(rows.end() - first, 2) << Screen();
+  EXPECT_EQ(first[1], "keys: 27 121") << Screen();
 }
 
 TEST_F(TmuxDemo, ColoursAndNoColor) {

@@ -1,12 +1,17 @@
 // kd5817 in a real terminal (tmux): keys are read raw from the terminal
-// while the console text goes to a file, and Ctrl-C ends a question with 255.
+// while the console text goes to a file (the question shown on the terminal
+// too), Ctrl-C ends a question with 255 and the shell goes on on a new line,
+// and a question survives Ctrl-Z and fg.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "kd5817_support.h"
 
@@ -21,9 +26,32 @@ class Terminal {
   ~Terminal() { Tmux("kill-server"); }
   void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
   static bool Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+  // The first `count` rows of the pane, as shown (trailing blanks cut).
+  std::vector<std::string> Rows(size_t count) {
+    std::vector<std::string> rows;
+    if (FILE* pipe = popen(("tmux -L " + server_ + " capture-pane -p 2>/dev/null").c_str(), "r")) {
+      char line[512];
+      while (rows.size() < count && std::fgets(line, sizeof line, pipe)) {
+        std::string row = line;
+        if (!row.empty() && row.back() == '\n') row.pop_back();
+        rows.push_back(row);
+      }
+      pclose(pipe);
+    }
+    rows.resize(count);
+    return rows;
+  }
+  // Waits up to five seconds for the first rows to be `expected`.
+  bool WaitForRows(const std::vector<std::string>& expected) {
+    for (int i = 0; i < 100; ++i) {
+      if (Rows(expected.size()) == expected) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
 
  private:
-  int Tmux(const std::string& args) { return std::system(("tmux -L " + server_ + " " + args + " >/dev/null 2>&1").c_str()); }
+  int Tmux(const std::string& args) { return std::system(("tmux -L " + server_ + " -f /dev/null " + args + " >/dev/null 2>&1").c_str()); }
   std::string server_;
 };
 
@@ -52,18 +80,48 @@ TEST(Kd5817Terminal, AnswersComeFromTheKeyboardWhileOutputIsRedirected) {
   EXPECT_EQ(ReadFileBytes(dir / "NEW.BIN"), "from the terminal");
 }
 
-TEST(Kd5817Terminal, CtrlCAtAQuestion) {
+TEST(Kd5817Terminal, CtrlCAtAQuestionShownOnTheTerminalWhileOutputIsRedirected) {
   if (!Terminal::Available()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;
   WriteFileBytes(dir / "ABC.TXT", "abc");
   WriteFileBytes(dir / "ABC.XX", "old");
-  std::string run = "cd " + dir.path().string() + " && " + PROGRAM_KD5817 + " E ABC.TXT > log.txt; echo $? > rc.txt";
+  // The shell survives the Ctrl-C and then prints where the next prompt would start.
+  std::string run = "sh -c \"trap : INT; cd " + dir.path().string() + " && " + PROGRAM_KD5817 +
+                    " E ABC.TXT > log.txt; echo \\$? > rc.txt; printf prompt; sleep 60\"";
   Terminal terminal(run);
-  ASSERT_TRUE(WaitFor(dir / "log.txt", "[Y/N] "));
+  ASSERT_TRUE(terminal.WaitForRows({"ABC.XX already exists. Overwrite? [Y/N]", ""})) << terminal.Rows(1)[0];
   terminal.Keys("C-c");
   ASSERT_TRUE(WaitFor(dir / "rc.txt", "\n"));
   EXPECT_EQ(ReadFileBytes(dir / "rc.txt"), "255\n");
   EXPECT_EQ(ReadFileBytes(dir / "ABC.XX"), "old");
+  EXPECT_EQ(ReadFileBytes(dir / "log.txt"), "\r\nABC.XX already exists. Overwrite? [Y/N] ");
+  EXPECT_TRUE(terminal.WaitForRows({"ABC.XX already exists. Overwrite? [Y/N]", "prompt"})) << terminal.Rows(2)[1];
+}
+
+TEST(Kd5817Terminal, AfterCtrlZAndFgTheQuestionTakesOneKeyAgain) {
+  if (!Terminal::Available()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  WriteFileBytes(dir / "ABC.TXT", "abc");
+  WriteFileBytes(dir / "ABC.XX", "old");
+  // Through a variable, so that what fg prints of the job is short.
+  std::string run = "sh -c \"set -m; trap : INT; cd " + dir.path().string() + " && K=" + PROGRAM_KD5817 +
+                    "; \\$K E ABC.TXT; echo \\$? > stopped.txt; while [ ! -e go ]; do sleep 0.05; done; fg;" +
+                    " echo \\$? > rc.txt; sleep 60\"";
+  Terminal terminal(run);
+  ASSERT_TRUE(terminal.WaitForRows({"", "ABC.XX already exists. Overwrite? [Y/N]"}));
+  terminal.Keys("C-z");
+  ASSERT_TRUE(WaitFor(dir / "stopped.txt", "\n"));
+  EXPECT_EQ(ReadFileBytes(dir / "stopped.txt"), "148\n");  // stopped by SIGTSTP
+  WriteFileBytes(dir / "go", "");
+  // fg prints the job's command; then one key, without Enter, answers.
+  ASSERT_TRUE(terminal.WaitForRows({"", "ABC.XX already exists. Overwrite? [Y/N] ${K} E ABC.TXT"}))
+      << terminal.Rows(2)[1];
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the program has the terminal again
+  terminal.Keys("y");
+  ASSERT_TRUE(WaitFor(dir / "rc.txt", "\n")) << terminal.Rows(3)[2];
+  EXPECT_EQ(ReadFileBytes(dir / "rc.txt"), "0\n");
+  EXPECT_EQ(terminal.Rows(3)[2], "Y");
+  EXPECT_NE(ReadFileBytes(dir / "ABC.XX"), "old");
 }
 
 }  // namespace
