@@ -56,19 +56,50 @@ bool IndexedTextFile::BuildIndex() {
                                  SoftFree{indexEntries_ * sizeof(IndexEntry)});
   index_[0] = IndexEntry{1, 0};
   indexUsed_ = 1;
-  // About one entry per block: the first line to start after the reader has
-  // moved into a new block.
-  while (true) {
-    ReadLine();
-    if (status != text_status::kOk) break;
-    ++lineCount_;
-    if (blockNumber_ > indexUsed_ && indexUsed_ < indexEntries_)
-      index_[indexUsed_++] = IndexEntry{lineCount_ + 1, Position()};
-  }
+  CountLines();
   // A read error stays for the caller to see; the index holds what was counted.
   if (status == text_status::kEndOfFile) Rewind();
   currentLine_ = 0;
   return true;
+}
+
+// Counts the lines ReadLine would read, a block at a time, without copying
+// them: a line ends at each carriage return, and the text after the last one
+// is a line when something of it is left once the line feed that starts each
+// chunk (after a carriage return or at a block start) is skipped. About one
+// entry per block: the first line to start after the reader has moved into a
+// new block.
+void IndexedTextFile::CountLines() {
+  auto entryDue = [this] { return blockNumber_ > indexUsed_ && indexUsed_ < indexEntries_; };
+  auto nextEnd = [](const uint8_t* chunk, const uint8_t* end) {
+    return static_cast<const uint8_t*>(std::memchr(chunk, kCarriageReturn, size_t(end - chunk)));
+  };
+  bool lineHasText = false;
+  while (true) {
+    const TextFileStatus read = ReadBlock();
+    if (read != text_status::kOk) {
+      if (read == text_status::kEndOfFile && lineHasText) {
+        ++lineCount_;
+        if (entryDue()) index_[indexUsed_++] = IndexEntry{lineCount_ + 1, Position()};
+      }
+      status = read;
+      return;
+    }
+    const uint8_t* const start = buffer_.get();
+    const uint8_t* const end = start + bytesValid_;
+    const uint8_t* chunk = start;
+    for (const uint8_t* cr; (cr = nextEnd(chunk, end)) != nullptr; chunk = cr + 1) {
+      ++lineCount_;
+      lineHasText = false;
+      if (entryDue()) {
+        cursor_ = size_t(cr + 1 - start);
+        index_[indexUsed_++] = IndexEntry{lineCount_ + 1, Position()};
+      }
+    }
+    if (end - chunk > (chunk < end && *chunk == kLineFeed ? 1 : 0)) lineHasText = true;
+    cursor_ = bytesValid_;
+    bytesLeft_ = 0;
+  }
 }
 
 TextFileStatus IndexedTextFile::ReadBlock() {

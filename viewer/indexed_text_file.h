@@ -63,6 +63,7 @@ class IndexedTextFile {
 
   IndexedTextFile() : buffer_(nullptr, SoftFree{0}), index_(nullptr, SoftFree{0}) {}
   bool BuildIndex();
+  void CountLines();
   TextFileStatus ReadBlock();
   void AppendChunk(const uint8_t* chunk, size_t count);
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,30 @@ TEST_F(IndexedFile, GotoLineJumpsAnywhereAndStopsPastTheEnd) {
   text->GotoLine(401);
   EXPECT_EQ(text->status, text_status::kReadPastEnd);
   EXPECT_EQ(text->Line(), lines[2]) << "the line field is left as it was";
+}
+
+TEST_F(IndexedFile, IndexAgreesWithReadingLineByLine) {
+  // Short random texts of CR, LF, the mark and letters over small blocks:
+  // the count and every line by the index match reading from the start.
+  std::mt19937 random(5);
+  const char alphabet[] = {'\r', '\n', '\x1a', 'a', 'b'};
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes(size_t(random() % 1400), ' ');
+    for (char& c : bytes) c = alphabet[random() % 5];
+    auto text = OpenBytes(bytes, 256);
+    // Read by ReadLine alone on a second object, so the first one's line
+    // numbers stay its own.
+    auto reference = IndexedTextFile::Open((dir_ / "TEXT.TXT").string(), 256);
+    ASSERT_TRUE(text && reference);
+    std::vector<std::string> expected;
+    for (reference->ReadLine(); reference->status == text_status::kOk; reference->ReadLine())
+      expected.push_back(reference->Line());
+    ASSERT_EQ(text->LineCount(), expected.size()) << round;
+    for (uint32_t n = uint32_t(expected.size()); n >= 1; n -= std::min<uint32_t>(n, 1 + random() % 7)) {
+      text->GotoLine(n);
+      ASSERT_EQ(text->Line(), expected[n - 1]) << round << " line " << n;
+    }
+  }
 }
 
 TEST_F(IndexedFile, GotoLineOneAfterTheEndSeeksBackToTheStart) {

@@ -58,6 +58,24 @@ TEST_F(ViewerTest, FullScreenLayoutWithTitleTextAndStatus) {
   EXPECT_EQ(view->width, 80);
 }
 
+TEST_F(ViewerTest, WindowedLayoutWithTheTitleInTheFrame) {
+  EnterScratch();
+  testing_support::WriteFileBytes(scratch_ / "notes.txt", NumberedLines(40));
+  ASSERT_TRUE(Start("notes.txt", "Notes", "X", false, false));
+  view->HandleKeys();
+  const std::string dashes31 = console_test::Repeat("─", 31);
+  EXPECT_THAT(Rows(1, 3), ElementsAre("┌" + dashes31 + " VIEW : Notes " + console_test::Repeat("─", 31) + "┐  ",
+                                      "│" + Row("line 1", 76) + "│  ",
+                                      "│" + Row("line 2", 76) + "│  "));
+  EXPECT_EQ(Rows(22, 22)[0], "│" + Row("line 21", 76) + "│  ");
+  EXPECT_EQ(Rows(23, 23)[0], "└" + console_test::Repeat("─", 76) + "┘  ");
+  EXPECT_EQ(StatusRow(), " PgDn,PgUp,Home,End,↑,↓,←,→   Line : 1     Col : 1    Strip[OFF]  Print[OFF]    ");
+  EXPECT_EQ(view->height, 21);
+  EXPECT_EQ(view->width, 76);
+  EXPECT_EQ(console_test::Attrs(*con, 24, 1, 24, 80, {{8, 's'}, {7, '.'}})[0],
+            ".." + std::string(78, 's')) << "the shadow below";
+}
+
 TEST_F(ViewerTest, PagingKeysMoveTheFirstLine) {
   Show(NumberedLines(100), Times(kPgDn, 4) + kPgUp + kHome + kEnd + "X");
   view->HandleKeys();

@@ -38,11 +38,11 @@ class ViewerTest : public ::testing::Test {
   }
   // A viewer on `name` (in the scratch directory) with its first page drawn.
   bool Start(const std::string& name, const std::string& title, std::string keys,
-             bool terminal = false) {
+             bool terminal = false, bool fullScreen = true) {
     EnterScratch();
     view.reset();  // it draws on the console it was made with
     con = console_test::MakeConsole(std::move(keys), 25, 80, terminal);
-    view = std::make_unique<viewer::TextViewer>(*con, kColours, true);
+    view = std::make_unique<viewer::TextViewer>(*con, kColours, fullScreen);
     view->print = [this](std::string_view line) { printed += line; };
     view->SetKeyReader([this] {
       screens.push_back(Rows(1, 25));
