@@ -145,7 +145,10 @@ bool EnterRawInput(int fd) {
   terminal.leaveLength = 0;
   terminal.changed = 0;
   terminal.fd = fd;
-  SetModeWithoutStopping(terminal.raw);
+  // A program started in the background stops here, as any job that wants
+  // the terminal does, and goes on once brought to the foreground.
+  while (tcsetattr(fd, TCSANOW, &terminal.raw) != 0 && errno == EINTR) {
+  }
   terminal.held = 1;
   SetTerminalRestore(GiveBack);
   terminal.exitProcedure = AddExitProcedure(LeaveRawInput);
