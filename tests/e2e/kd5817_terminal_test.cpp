@@ -69,7 +69,7 @@ TEST(Kd5817Terminal, AnswersComeFromTheKeyboardWhileOutputIsRedirected) {
   ScratchDir dir;
   WriteFileBytes(dir / "ABC.TXT", "from the terminal");
   ASSERT_EQ(Kd({"E", "ABC.TXT"}, dir.path()).exitCode, 0);
-  std::string run = "cd " + dir.path().string() + " && " + PROGRAM_KD5817 + " D ABC.XX > log.txt; echo $? > rc.txt";
+  std::string run = "cd " + dir.path().string() + " && " + PROGRAM_KD5817 + " D ABC.XX > log.txt; echo $? > rc.txt; sleep 60";
   Terminal terminal(run);
   ASSERT_TRUE(WaitFor(dir / "log.txt", "[Y/N/R] "));
   terminal.Keys("x r n e w . b i n Enter");
@@ -78,6 +78,9 @@ TEST(Kd5817Terminal, AnswersComeFromTheKeyboardWhileOutputIsRedirected) {
   EXPECT_NE(ReadFileBytes(dir / "log.txt").find("Overwrite? [Y/N/R] R\r\nNew output name? NEW.BIN\r\n"),
             std::string::npos);
   EXPECT_EQ(ReadFileBytes(dir / "NEW.BIN"), "from the terminal");
+  // The person at the terminal saw the questions, the answers and nothing else.
+  EXPECT_EQ(terminal.Rows(3), (std::vector<std::string>{"ABC.TXT already exists. Overwrite? [Y/N/R] R",
+                                                        "New output name? NEW.BIN", ""}));
 }
 
 TEST(Kd5817Terminal, CtrlCAtAQuestionShownOnTheTerminalWhileOutputIsRedirected) {
