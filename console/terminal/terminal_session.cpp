@@ -21,7 +21,7 @@ constexpr char kLeaveFullScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char kEnterFullScreen[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kResetLine[] = "\x1b[0m\x1b[?25h";
 
-bool open = false;  // one session at a time
+bool sessionOpen = false;  // one session at a time
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -52,15 +52,15 @@ winsize WindowSize(int fd) {
 }  // namespace
 
 std::unique_ptr<TerminalSession> TerminalSession::Open() {
-  if (open) return nullptr;
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (sessionOpen) return nullptr;
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   if (!host::EnterRawInput(fd)) {
     close(fd);
     return nullptr;
   }
   host::SetTerminalScreenBytes("", kResetLine);
-  open = true;
+  sessionOpen = true;
   return std::unique_ptr<TerminalSession>(new TerminalSession(fd, TerminalHasColour()));
 }
 
@@ -72,7 +72,7 @@ TerminalSession::~TerminalSession() {
   host::RemoveExitProcedure(exitProcedure_);
   Restore();
   close(fd_);
-  open = false;
+  sessionOpen = false;
 }
 
 // The lines printed while the full screen was up go to the normal screen.
