@@ -12,15 +12,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # A packet of many snippet-sized members, about 5 MB in all.
-mkdir SRC
-i=0
-while [ "$(du -sb SRC | cut -f1)" -lt $((12 * 1024 * 1024)) ]; do
-  for f in $(find "$root/engine" "$root/host" "$root/textutil" "$root/encoder" -name '*.cpp' | sort); do
-    i=$((i + 1))
-    awk -v p="$i" '{ printf "%d %s\r\n", p, $0 }' "$f" > "SRC/$(printf '%05d' $i).PAS"
-  done
-done
-"$bench" BASE.VSK 'SRC\*.PAS'
+source "$root/bench/snippet_packet.sh"
+make_snippet_packet "$root" "$bench"
 printf 'program small;\r\nbegin\r\n  WriteLn(%s);\r\nend.\r\n' "'hello'" > SMALL.PAS
 echo "packet: $(stat -c %s BASE.VSK) bytes, $(ls SRC | wc -l) members"
 

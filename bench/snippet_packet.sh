@@ -1,0 +1,16 @@
+# snippet_packet.sh: sourced by the add benchmarks. make_snippet_packet ROOT
+# WRITER... builds BASE.VSK in the current folder: about 5 MB of snippet-sized
+# members (the project's own sources, numbered), written by running WRITER...
+# with the packet's name and the mask of the sources.
+make_snippet_packet() {
+  local root=$1 i=0 f
+  shift
+  mkdir SRC
+  while [ "$(du -sb SRC | cut -f1)" -lt $((12 * 1024 * 1024)) ]; do
+    for f in $(find "$root/engine" "$root/host" "$root/textutil" "$root/encoder" -name '*.cpp' | sort); do
+      i=$((i + 1))
+      awk -v p="$i" '{ printf "%d %s\r\n", p, $0 }' "$f" > "SRC/$(printf '%05d' $i).PAS"
+    done
+  done
+  "$@" BASE.VSK 'SRC\*.PAS'
+}
