@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The demonstration: builds the programs and runs their main job on the
-# bundled sample snippets in a scratch folder: a packet is built from the
-# snippets, listed and extracted; then KD5817 turns the packet into printable
+# bundled sample snippets in a scratch folder: vesk builds a packet from the
+# snippets, deletes a member and adds it back, retitles the packet; the
+# packet is listed and extracted; then KD5817 turns the packet into printable
 # blocks, tests them and decodes them back to an identical packet.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build="$root/build/demo"
 "$root/scripts/build.sh" "$build" -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF >/dev/null
+vesk="$build/archiver/vesk"
 tool="$build/tools/packet_tool"
 kd5817="$build/encoder/kd5817"
 work=$(mktemp -d)
@@ -15,18 +17,31 @@ trap 'rm -rf "$work"' EXIT
 cp "$root"/examples/snippets/* "$work/"
 cd "$work"
 
-echo "== Build the packet SNIPPETS.VSK from the sample snippets"
-"$tool" add SNIPPETS.VSK '*.PAS'
+# vesk reads its answers (here the title line) from standard input when that
+# is not a terminal.
+echo "== vesk /A SNIPPETS *.PAS: build the packet from the sample snippets"
+printf 'Sample snippets\r' | "$vesk" /A SNIPPETS '*.PAS'
+echo
+echo "== vesk /D SNIPPETS 2: delete the second member"
+"$vesk" /D SNIPPETS 2 </dev/null
+echo
+echo "== vesk /A SNIPPETS SORTSTR.PAS: add it back (Enter keeps the title)"
+printf '\r' | "$vesk" /A SNIPPETS SORTSTR.PAS
+echo
+echo "== vesk /U SNIPPETS: a new title"
+printf 'Demonstration snippets\r' | "$vesk" /U SNIPPETS
 echo
 "$tool" list SNIPPETS.VSK
 
 echo
-echo "== Extract every member (CRC-16 checked) and compare with the originals"
+echo "== Extract every member (CRC-16 checked) and compare with the prepared text"
 mkdir extracted
 (cd extracted && "$tool" extract ../SNIPPETS.VSK)
-for f in extracted/*; do cmp "$f" "${f#extracted/}"; done
-echo "all members identical to their source files"
-
+# A member is its file without the metadata line, with CR LF line ends.
+for f in extracted/*; do
+  tail -n +2 "${f#extracted/}" | sed 's/\r*$/\r/' | cmp - "$f"
+done
+echo "all members identical to their prepared source files"
 echo
 echo "== KD5817: encode the packet into printable blocks"
 "$kd5817" E SNIPPETS.VSK </dev/null
