@@ -1,0 +1,123 @@
+// vesk in a real terminal: the title typed on the bottom row, the metadata
+// window filled in, Esc in the window, and the run's lines left on the
+// normal screen afterwards.
+#include "tmux_session.h"
+#include "vesk_support.h"
+
+using namespace vesk_test;
+using tmux_test::Quoted;
+using tmux_test::TmuxSession;
+
+namespace {
+
+std::string Screen(TmuxSession& term) {
+  std::string screen;
+  for (const std::string& row : term.Rows()) screen += row + "\n";
+  return screen;
+}
+
+bool WaitForText(TmuxSession& term, const std::string& text) {
+  return TmuxSession::WaitFor([&] { return Screen(term).find(text) != std::string::npos; });
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+class VeskTerminal : public VeskRun {
+ protected:
+  void SetUp() override {
+    if (!tmux_test::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    VeskRun::SetUp();
+  }
+  // vesk with `args` in the work folder; its exit code goes to the file "status".
+  std::unique_ptr<TmuxSession> Start(const std::string& args) {
+    const std::string command = "cd " + Quoted(Work().string()) + " && env -u PKTMP TMPDIR=" +
+                                Quoted(Temp().string()) + " " + Quoted(PROGRAM_VESK) + " " + args +
+                                "; echo $? > " + Quoted((scratch_ / "status").string()) + "; sleep 3600";
+    return std::make_unique<TmuxSession>(command);
+  }
+  bool Ended() {
+    return TmuxSession::WaitFor([&] { return std::filesystem::exists(scratch_ / "status"); });
+  }
+  // The window's frame row with its centred title, as the 80-column screen shows it.
+  static std::string FrameTop(const std::string& fileName) {
+    const std::string title = " Filename : " + fileName + " ";
+    const int left = (76 - int(title.size() + 1)) / 2;
+    return "  ┌" + Repeat("─", left) + title + Repeat("─", 76 - 2 - left - int(title.size())) + "┐";
+  }
+  static std::string FieldRow(const std::string& prompt, const std::string& value) {
+    return "  │ " + prompt + value + std::string(66 - value.size(), ' ') + "│";
+  }
+};
+
+TEST_F(VeskTerminal, TitleAndMetadataTypedInTheTerminalEndUpInTheHeaders) {
+  Put("A.PAS", "program a;\n");
+  Put("B.PAS", "program b;\n");
+  auto term = Start("/A PKT A.PAS B.PAS");
+  ASSERT_TRUE(WaitForText(*term, "ENTER VESK TITLE :")) << Screen(*term);
+  EXPECT_EQ(term->Row(25), "ENTER VESK TITLE :");
+  term->Keys("'my title'");
+  ASSERT_TRUE(WaitForText(*term, "MY TITLE")) << Screen(*term);
+  EXPECT_EQ(term->Row(25), "ENTER VESK TITLE : MY TITLE");
+  term->Keys("Enter");
+
+  ASSERT_TRUE(WaitForText(*term, " Filename : A.PAS ")) << Screen(*term);
+  EXPECT_EQ(term->Row(6), FrameTop("A.PAS"));
+  EXPECT_EQ(term->Row(8), FieldRow("From : ", ""));
+  EXPECT_EQ(term->Row(9), FieldRow("Subj : ", "A.PAS"));
+  EXPECT_EQ(term->Row(10), FieldRow("Keys : ", ""));
+  term->Keys("guest Enter Sorting Enter 'sort strings' Enter");
+
+  // The second file offers the first one's author.
+  ASSERT_TRUE(WaitForText(*term, " Filename : B.PAS ")) << Screen(*term);
+  EXPECT_EQ(term->Row(8), FieldRow("From : ", "GUEST"));
+  term->Keys("Enter Bee Enter Enter");
+  ASSERT_TRUE(Ended()) << Screen(*term);
+
+  const std::vector<std::string> rows = term->Rows();
+  const std::vector<std::string> expected = {
+      "VESK v1.0  Snippet packet archiver", "Adding files to Archive (PKT.VSK)", "VESK Title : MY TITLE",
+      "Updating PKT.VSK", "A.PAS (0001)", "  Stored (100%)o", "B.PAS (0002)", "  Stored (100%)o"};
+  ASSERT_GE(rows.size(), expected.size()) << Screen(*term);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(expected.size())), expected);
+  EXPECT_EQ(testing_support::ReadFileBytes(scratch_ / "status"), "0\n");
+
+  const std::vector<writer_test::Member> members = Members("PKT.VSK");
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].header.from.Str(), "GUEST");
+  EXPECT_EQ(members[0].header.subject.Str(), "Sorting");
+  EXPECT_EQ(members[0].header.keys.Str(), "SORT,STRINGS");
+  EXPECT_EQ(members[1].header.from.Str(), "GUEST");
+  EXPECT_EQ(members[1].header.subject.Str(), "Bee");
+  EXPECT_EQ(members[1].header.keys.Str(), "");
+  EXPECT_EQ(Title("PKT.VSK").title.Str(), "MY TITLE");
+}
+
+TEST_F(VeskTerminal, EscInTheWindowAnsweredYesLeavesTheOldPacket) {
+  Put("ONE.PAS", "{VESK=ME,One,ONE}\none\n");
+  ASSERT_EQ(Vesk({"/A", "PKT", "ONE.PAS"}, "\r").exitCode, 0);
+  const std::string before = Bytes("PKT.VSK");
+  Put("A.PAS", "program a;\n");
+  auto term = Start("/A PKT A.PAS");
+  ASSERT_TRUE(WaitForText(*term, "ENTER VESK TITLE :")) << Screen(*term);
+  term->Keys("Enter");
+  ASSERT_TRUE(WaitForText(*term, " Filename : A.PAS ")) << Screen(*term);
+  term->Keys("Escape");
+  ASSERT_TRUE(WaitForText(*term, "Quit Processing ??  (Y/N) [N]")) << Screen(*term);
+  term->Keys("y");
+  ASSERT_TRUE(Ended()) << Screen(*term);
+  // The answer is taken like a file and the engine stops at its first progress check.
+  const std::vector<std::string> rows = term->Rows();
+  const std::vector<std::string> expected = {
+      "VESK v1.0  Snippet packet archiver", "Adding files to Archive (PKT.VSK)", "VESK Title :",
+      "Updating PKT.VSK", "Quit Processing ??  (Y/N) [Y]", "A.PAS (0002)", "  Freezing  :",
+      "Canceled on request, old archive was restored"};
+  ASSERT_GE(rows.size(), expected.size()) << Screen(*term);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(expected.size())), expected);
+  EXPECT_EQ(Bytes("PKT.VSK"), before);
+}
+
+}  // namespace
