@@ -107,7 +107,11 @@ TextFileStatus IndexedTextFile::ReadBlock() {
   size_t got = 0;
   cursor_ = 0;
   bytesLeft_ = bytesValid_ = 0;
-  if (host::DosError error = file_.Read(buffer_.get(), blockSize_, got)) return TextFileStatus(error);
+  // The file is read as it was at open: a file that grows, or a device
+  // without an end, cannot keep the count going past the size seen then.
+  const size_t wanted = blockStart < size_ ? std::min<size_t>(blockSize_, size_ - blockStart) : 0;
+  if (wanted == 0) return text_status::kEndOfFile;
+  if (host::DosError error = file_.Read(buffer_.get(), wanted, got)) return TextFileStatus(error);
   if (got == 0) return text_status::kEndOfFile;
   ++blockNumber_;
   // The mark is dropped only as the file's last byte: one at the end of a

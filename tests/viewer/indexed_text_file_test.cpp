@@ -195,6 +195,22 @@ TEST_F(IndexedFile, MissingFileIsAnObjectWithItsStatus) {
   EXPECT_EQ(text->status, text_status::kReadPastEnd);
 }
 
+TEST_F(IndexedFile, ReadAsItWasAtOpen) {
+  // A device without an end has no size: it reads as an empty file.
+  auto device = IndexedTextFile::Open("/dev/zero", 8192);
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->LineCount(), 0u);
+  EXPECT_EQ(device->status, text_status::kEndOfFile);
+  // Text added after the open is not read.
+  auto text = OpenBytes("one\r\ntwo");
+  ASSERT_TRUE(text);
+  testing_support::WriteFileBytes(dir_ / "TEXT.TXT", "one\r\ntwo and more\r\nthree\r\n");
+  text->GotoLine(2);
+  EXPECT_EQ(text->Line(), "two");
+  text->ReadLine();
+  EXPECT_EQ(text->status, text_status::kEndOfFile);
+}
+
 TEST_F(IndexedFile, NoObjectWhenTheIndexWouldBeTooLargeOrTheBufferTooSmall) {
   const auto path = dir_ / "BIG.TXT";
   testing_support::WriteFileBytes(path, "");
