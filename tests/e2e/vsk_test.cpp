@@ -279,6 +279,24 @@ TEST(Vsk, ReadingChangesNothingOnDiskAndWorksOnWriteProtectedPackets) {
   EXPECT_EQ(ReadFileBytes(dir / "SORT.VSK"), CollectionPacket());
 }
 
+TEST(Vsk, PacketsWrittenByTheArchiverAreSoundAndExportForLzhTools) {
+  ScratchDir dir;
+  for (const auto& entry : fs::directory_iterator(fs::path(SOURCE_ROOT) / "examples" / "snippets"))
+    fs::copy_file(entry.path(), dir / entry.path().filename());
+  const RunResult add = RunProgram(PROGRAM_VESK, {"/A", "DEMO", "*.PAS"}, "SAMPLES\r", dir.path());
+  ASSERT_EQ(add.exitCode, 0) << add.out << add.err;
+  const RunResult tested = Vsk({"test", "DEMO.VSK"}, dir.path());
+  EXPECT_EQ(tested.exitCode, 0) << tested.out << tested.err;
+  const RunResult list = Vsk({"list", "DEMO.VSK"}, dir.path());
+  EXPECT_EQ(list.out.rfind("DEMO.VSK: title \"SAMPLES\", 3 members\n", 0), 0u) << list.out;
+  EXPECT_NE(list.out.find("GUEST AUTHOR | Quick sort | SORT, QUICK"), std::string::npos) << list.out;
+  const std::string lhasa = lzh_peers::FindOnPath("lhasa");
+  if (lhasa.empty()) GTEST_SKIP() << "lhasa is not installed";
+  ASSERT_EQ(Vsk({"export", "DEMO.VSK", "DEMO.LZH"}, dir.path()).exitCode, 0);
+  const RunResult peer = RunProgram(lhasa, {"t", "DEMO.LZH"}, "", dir.path());
+  EXPECT_EQ(peer.exitCode, 0) << peer.out << peer.err;
+}
+
 TEST(Vsk, UsageErrorsAndHelp) {
   for (const char* command : {"list", "test", "extract", "cat", "search", "export"}) {
     const RunResult help = Vsk({command, "--help"});
