@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "console/byte_source.h"
 #include "viewer_fixture.h"
 
 using namespace viewer_test;
@@ -66,6 +67,41 @@ TEST_F(ViewerTest, EscStopsThePlay) {
   EXPECT_THAT(std::vector<std::string>(screens[1].begin() + 1, screens[1].begin() + 4),
               ElementsAre(Row("one"), Row(""), Row("")));
   EXPECT_EQ(screens[1][24], Row(" ... Any key Continues .."));
+}
+
+// Keys typed in stages: a poll sees only the stage typed so far; a wait for
+// a key, once that stage is used up, has the next one typed.
+class StagedBytes : public console::ByteSource {
+ public:
+  explicit StagedBytes(std::vector<std::string> stages) : stages_(std::move(stages)) {}
+  int Next(int milliseconds) override {
+    if (stage_ < stages_.size() && next_ == stages_[stage_].size() && milliseconds != 0) {
+      ++stage_;
+      next_ = 0;
+    }
+    if (stage_ >= stages_.size()) return kEnd;
+    if (next_ == stages_[stage_].size()) return kTimeout;
+    return uint8_t(stages_[stage_][next_++]);
+  }
+
+ private:
+  std::vector<std::string> stages_;
+  size_t stage_ = 0, next_ = 0;
+};
+
+TEST_F(ViewerTest, OtherKeysPauseThePlayUntilTheNextKey) {
+  EnterScratch();
+  testing_support::WriteFileBytes(scratch_ / "notes.txt", "\x1b[0mone\r\ntwo\r\nthree\r\n");
+  auto bytes = std::make_unique<StagedBytes>(std::vector<std::string>{"p", "q", "k", "X"});
+  ASSERT_TRUE(Start("notes.txt", "", console::KeySource(std::move(bytes), console::KeySource::Mode::Terminal, 0)));
+  EXPECT_EQ(view->HandleKeys(), 'X');
+  // Keys read: "p" after line 1, "q" while paused, "k" at the end, "X".
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_THAT(std::vector<std::string>(screens[1].begin() + 1, screens[1].begin() + 4),
+              ElementsAre(Row("one"), Row(""), Row("")));
+  EXPECT_THAT(std::vector<std::string>(screens[2].begin() + 1, screens[2].begin() + 4),
+              ElementsAre(Row("one"), Row("two"), Row("three")));
+  EXPECT_EQ(view->ansiDelayMs, 50);
 }
 
 TEST_F(ViewerTest, WaitMarkStopsUntilAKey) {

@@ -39,9 +39,18 @@ class ViewerTest : public ::testing::Test {
   // A viewer on `name` (in the scratch directory) with its first page drawn.
   bool Start(const std::string& name, const std::string& title, std::string keys,
              bool terminal = false, bool fullScreen = true) {
+    using console::KeySource;
+    return Start(name, title,
+                 KeySource(console::StringBytes(std::move(keys)),
+                           terminal ? KeySource::Mode::Terminal : KeySource::Mode::Script, 0),
+                 fullScreen);
+  }
+  bool Start(const std::string& name, const std::string& title, console::KeySource keys,
+             bool fullScreen = true) {
     EnterScratch();
     view.reset();  // it draws on the console it was made with
-    con = console_test::MakeConsole(std::move(keys), 25, 80, terminal);
+    con = std::make_unique<console::Console>(25, 80, std::move(keys));
+    con->SetLineOutput([](std::string_view) {});
     view = std::make_unique<viewer::TextViewer>(*con, kColours, fullScreen);
     view->print = [this](std::string_view line) { printed += line; };
     view->SetKeyReader([this] {

@@ -78,11 +78,7 @@ TEST_F(ViewerTest, SearchDialogAsksForTheValue) {
   testing_support::WriteFileBytes(scratch_ / "notes.txt", kLines);
   std::vector<std::string> dialog;
   auto bytes = std::make_unique<WatchedBytes>("Fab\x1bX", 3, [&] { dialog = Rows(13, 16); });
-  con = std::make_unique<console::Console>(
-      25, 80, console::KeySource(std::move(bytes), console::KeySource::Mode::Script, 0));
-  con->SetLineOutput([](std::string_view) {});
-  view = std::make_unique<viewer::TextViewer>(*con, kColours, true);
-  ASSERT_TRUE(view->Start("notes.txt", ""));
+  ASSERT_TRUE(Start("notes.txt", "", console::KeySource(std::move(bytes), console::KeySource::Mode::Script, 0)));
   EXPECT_EQ(view->HandleKeys(), 'X');
   const std::string margin(8, ' '), after(7, ' ');
   EXPECT_THAT(dialog, ElementsAre(Row(""),
