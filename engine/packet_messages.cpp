@@ -7,7 +7,8 @@
 
 namespace {
 
-const std::map<uint16_t, const char*> kMessages = {
+// The DOS and run-time codes, which the updater's own table shares.
+const std::map<uint16_t, const char*> kDosMessages = {
     {0, "Ok"},
     {2, "File not found"},
     {3, "Path not found"},
@@ -37,6 +38,9 @@ const std::map<uint16_t, const char*> kMessages = {
     {160, "Device write error"},
     {161, "Device read error"},
     {162, "General failure"},
+};
+
+const std::map<uint16_t, const char*> kEngineMessages = {
     {2926, "User aborted while waiting"},
     {9906, "No matching files in protocol transmit"},
     {9960, "Unknown compression method"},
@@ -48,8 +52,14 @@ const std::map<uint16_t, const char*> kMessages = {
 
 }  // namespace
 
+const char* DosStatusMessage(uint16_t code) {
+  const auto found = kDosMessages.find(status::Base(code));
+  return found != kDosMessages.end() ? found->second : nullptr;
+}
+
 std::string PacketMessage(uint16_t code) {
-  const auto found = kMessages.find(status::Base(code));
-  if (found != kMessages.end()) return found->second;
+  if (const char* message = DosStatusMessage(code)) return message;
+  const auto found = kEngineMessages.find(status::Base(code));
+  if (found != kEngineMessages.end()) return found->second;
   return "Unknown error code " + std::to_string(code);
 }

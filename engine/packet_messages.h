@@ -6,3 +6,5 @@
 // The message for `code`, looked up modulo 10000; codes without an entry
 // give "Unknown error code " and the full code.
 std::string PacketMessage(uint16_t code);
+// The message of a DOS or run-time code (modulo 10000); null for others.
+const char* DosStatusMessage(uint16_t code);

@@ -1,6 +1,11 @@
 // A test console whose key reads first keep a copy of the screen, so a test
 // sees what the operator saw when each key was asked for.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +13,8 @@
 
 #include "console/console.h"
 #include "console/cp437_unicode.h"
+#include "host/exit_chain.h"
+#include "test_support.h"
 
 namespace screen_test {
 
@@ -64,6 +71,38 @@ inline std::string AttrRow(const console::Screen& screen, int row, int left, int
     text += found == legend.end() ? '?' : found->second;
   }
   return text;
+}
+
+struct ScreenArea {
+  int top, left, bottom, right;
+};
+
+// Runs `body` on a console fed `keys` in a child process that must end
+// with `exitCode` through the exit chain (a return from `body` fails);
+// gives the area's rows as the screen showed them at the child's first key.
+inline std::vector<std::string> RowsAtFirstKeyOfChild(
+    ScreenArea area, const std::string& keys, int exitCode,
+    const std::function<void(console::Console&)>& body) {
+  testing_support::ScratchDir dir;
+  const std::filesystem::path picture = dir / "picture";
+  EXPECT_EXIT(
+      {
+        auto keyed = MakeKeyedConsole(keys);
+        auto seen = keyed.seen;
+        host::AddExitProcedure([seen, picture, area] {
+          std::ofstream out(picture);
+          if (seen->empty()) return;
+          for (int r = area.top; r <= area.bottom; ++r)
+            out << GlyphRow(seen->front(), r, area.left, area.right) << "\n";
+        });
+        body(*keyed.con);
+        std::_Exit(99);
+      },
+      ::testing::ExitedWithCode(exitCode), "");
+  std::ifstream in(picture);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
 }
 
 }  // namespace screen_test

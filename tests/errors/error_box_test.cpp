@@ -5,8 +5,6 @@
 
 #include <climits>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 
 #include "console/window_stack.h"
 #include "errors/checked_files.h"
@@ -39,38 +37,14 @@ std::string Inside(const std::string& inside, int glyphs) {
 }
 std::string Inside(const std::string& inside) { return Inside(inside, int(inside.size())); }
 
-// The box rows 10..20 of the screen at the first key read.
-std::vector<std::string> BoxRows(const console::Screen& screen) {
-  std::vector<std::string> rows;
-  for (int r = 10; r <= 20; ++r) rows.push_back(GlyphRow(screen, r, kBoxLeft, kBoxRight));
-  return rows;
-}
-
-// Runs `body` in a child process that must end with exit code 0; the child
-// writes the box rows it showed at its first key to `picture` on its way out.
-void ExpectBoxThenExitZero(const std::filesystem::path& picture, const std::string& keys,
-                           const std::function<void(console::Console&)>& body) {
-  EXPECT_EXIT(
-      {
-        auto keyed = screen_test::MakeKeyedConsole(keys);
-        auto seen = keyed.seen;
-        host::AddExitProcedure([seen, picture] {
-          std::ofstream out(picture);
-          if (!seen->empty())
-            for (const std::string& row : BoxRows(seen->front())) out << row << "\n";
-        });
-        errors::InstallErrorUnit(*keyed.con);
-        body(*keyed.con);
-        std::exit(3);  // the box returned
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
-std::vector<std::string> ReadRows(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> rows;
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
-  return rows;
+// The box's rows 10..20 at the first key of a child that must end with exit code 0.
+std::vector<std::string> BoxRowsThenExitZero(const std::string& keys,
+                                             const std::function<void()>& body) {
+  return screen_test::RowsAtFirstKeyOfChild({10, kBoxLeft, 20, kBoxRight}, keys, 0,
+                                            [&](console::Console& con) {
+                                              errors::InstallErrorUnit(con);
+                                              body();
+                                            });
 }
 
 const std::string kAdvice = "Print Screen And Notify BRANOK";
@@ -80,14 +54,14 @@ TEST(ErrorBox, MissingFileShowsTheDiskErrorBoxAndAnyKeyEndsTheProgram) {
   std::filesystem::create_directory(dir / "VESKDIR");
   dir.Enter();
   // 32 characters of source, 30 of advice, 15 of description: width 57, left 11.
-  ExpectBoxThenExitZero(dir / "picture", "x", [](console::Console&) {
+  const auto rows = BoxRowsThenExitZero("x", [] {
     errors::SetAdviceText(kAdvice);
     errors::UntypedFile file;
     errors::CheckedOpenUntyped("VESKDIR\\CRT.VSK", file, 1);
   });
   const std::string blanks18(18, ' ');
   EXPECT_THAT(
-      ReadRows(dir / "picture"),
+      rows,
       ElementsAre("┌" + Repeat("─", 22) + " Disk Error " + Repeat("─", 21) + "┐",
                   Inside(""),
                   Inside(" Error Source      :  OpenUntypefile - VESKDIR\\CRT.VSK"),
@@ -176,13 +150,11 @@ TEST(ErrorBox, SourceLongerThanTheScreenStaysInsideTheFrame) {
 }
 
 TEST(RunTimeError, DivisionByZeroShowsErrorTwoHundredAndEnds) {
-  testing_support::ScratchDir dir;
-  ExpectBoxThenExitZero(dir / "picture", "x", [](console::Console&) {
+  const auto rows = BoxRowsThenExitZero("x", [] {
     errors::SetErrorContext("", kAdvice, false);
     volatile int divisor = 0;
     (void)errors::CheckedDivide(7, int(divisor));
   });
-  const auto rows = ReadRows(dir / "picture");
   ASSERT_EQ(rows.size(), 11u);
   EXPECT_THAT(rows[0], ::testing::HasSubstr(" Catastrophic Error "));
   EXPECT_THAT(rows[2], MatchesRegex(".* Error Source      :  [0-9A-F]{4}:[0-9A-F]{4} +.*"));
