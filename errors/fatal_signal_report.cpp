@@ -25,7 +25,6 @@ struct Report {
 // [set][0] division by zero (SIGFPE), [set][1] invalid pointer (SIGSEGV, SIGBUS).
 Report reports[2][2];
 volatile sig_atomic_t activeSet = 0;
-bool installed = false;
 
 void Prepare(Report& report, status::Code code) {
   std::string text = std::string(CategoryTitle(CodeCategory(code))) + "\n" +
@@ -47,10 +46,10 @@ void PrepareFatalSignalReport() {
 
 void InstallFatalSignalReport() {
   PrepareFatalSignalReport();
-  if (installed) return;
-  installed = true;
   host::SetFatalSignalReporter(ReportFatalSignal);
 }
+
+void RemoveFatalSignalReport() { host::SetFatalSignalReporter(nullptr); }
 
 void ReportFatalSignal(int signal) {
   int which;

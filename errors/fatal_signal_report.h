@@ -6,6 +6,8 @@ namespace errors {
 
 // Prepares the texts and hands the report to the host's fatal signal path.
 void InstallFatalSignalReport();
+// Hands the host's fatal signal path back its plain end.
+void RemoveFatalSignalReport();
 // Prepares the texts again (the advice text has changed).
 void PrepareFatalSignalReport();
 // The report for `signal` (async-signal-safe); nothing for signals that

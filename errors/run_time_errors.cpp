@@ -37,6 +37,12 @@ std::string AddressText(const void* address) {
 void InstallErrorUnit(console::Console& con) {
   SetErrorConsole(&con);
   InstallFatalSignalReport();
+  // The last exit procedures may outlive the console: a box after this one
+  // has run reports in plain lines.
+  host::AddExitProcedure([] {
+    SetErrorConsole(nullptr);
+    RemoveFatalSignalReport();
+  });
 }
 
 void RaiseRunTimeError(status::Code code, const void* address) {

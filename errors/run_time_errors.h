@@ -12,7 +12,8 @@
 namespace errors {
 
 // Start-up of the error unit: the box draws on `con`, and a fatal signal
-// reports the box's texts as plain lines. Taken back at program end.
+// reports the box's texts as plain lines. Both are taken back by an exit
+// procedure, so `con` must last until the chain runs that far.
 void InstallErrorUnit(console::Console& con);
 
 // Run-time error `code` at `address`: offered to the box, which returns on

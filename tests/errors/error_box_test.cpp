@@ -99,12 +99,15 @@ TEST(ErrorBox, RetryReturnsAndRestoresTheScreen) {
     auto keyed = screen_test::MakeKeyedConsole(key);
     errors::InstallErrorUnit(*keyed.con);
     const console::Screen before = keyed.con->screen;
+    const uint16_t cursor = keyed.con->screen.cursorShape;
     errors::SetErrorContext("Somewhere", "", true);
     errors::ErrorUnit().lastStatus = 5;
     errors::ShowErrorBox(errors::TheErrorContext());
     EXPECT_EQ(keyed.seen->size(), 1u);  // one key read
     EXPECT_EQ(errors::ErrorUnit().lastStatus, 0);
     EXPECT_EQ(keyed.con->windows.WindowCount, 0);
+    EXPECT_EQ(keyed.con->screen.cursorShape, cursor);
+    EXPECT_NE(keyed.seen->front().cursorShape & console::kHiddenCursorBit, 0);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(GlyphRow(keyed.con->screen, r, 1, 80), GlyphRow(before, r, 1, 80));
     // Without advice the box is 9 rows high and the buttons stand on row 16.
     EXPECT_EQ(GlyphRow(keyed.seen->front(), 16, 30, 44), "Retry▀    Abort");
@@ -136,6 +139,22 @@ TEST(ErrorBox, NoErrorShowsNoBox) {
   errors::ShowErrorBox(errors::TheErrorContext());
   EXPECT_TRUE(keyed.seen->empty());
   EXPECT_EQ(keyed.con->windows.WindowCount, 0);
+}
+
+// Once the error unit's exit procedure has run (or before a console was
+// given) a box cannot be drawn: its texts go to standard error as an Abort.
+TEST(ErrorBox, WithoutAConsoleTheTextsArePrintedAndTheProgramEnds) {
+  EXPECT_EXIT(
+      {
+        errors::SetErrorConsole(nullptr);
+        errors::SetErrorContext("Closefile - X.VSK", "Call", true);
+        errors::ErrorUnit().lastStatus = 6;
+        errors::ShowErrorBox(errors::TheErrorContext());
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0),
+      " Disk Error \nError Source      : Closefile - X.VSK\nError Code        : 6 - \\$0006\n"
+      "Error Description : Invalid file handle \nAction To Take    : Call\n");
 }
 
 TEST(ErrorBox, SourceLongerThanTheScreenStaysInsideTheFrame) {
