@@ -53,9 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ctx.stopOnStatus = [](uint16_t code) {
     if (code != 0) throw Stop{};
   };
-  ctx.checkedOpen = [](const std::string& path, host::DosFile& file) {
-    if (file.Open(path, host::OpenMode::ReadOnly) != 0) throw Stop{};
+  ctx.checkedOpen = [](const std::string& path) {
+    auto file = std::make_shared<host::DosFile>();
+    if (file->Open(path, host::OpenMode::ReadOnly) != 0) throw Stop{};
+    return file;
   };
+  ctx.checkedClose = [](const std::string&) {};
   ctx.memberDirectory = members.Path();
   ctx.packetDirectory = dir.string() + "/";
   try {

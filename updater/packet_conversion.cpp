@@ -178,14 +178,12 @@ void UnwrapPacket(UpdateContext& ctx, std::string& path) {
     InDirectory archiveDir(DirectoryToEnter(path));
     LegacyArchive reader(engine);
     reader.OpenLegacyPacket(path);
+    if (engine.PacketStatus == 0) reader.ExtractLegacyFiles("*.*");
     // The status is kept through the notice, so that the stop below names
     // the reader's failure rather than a missing file.
-    if (engine.PacketStatus != 0) {
-      ctx.showMessage("ERROR : VESK file. " + PacketMessage(engine.PacketStatus), false);
-    } else {
-      reader.ExtractLegacyFiles("*.*");
-      if (engine.PacketStatus != 0)
-        ctx.showMessage("ERROR : VESK file. " + PacketMessage(engine.PacketStatus), false);
+    if (const uint16_t failed = engine.PacketStatus) {
+      ctx.showMessage("ERROR : VESK file. " + PacketMessage(failed), false);
+      engine.PacketStatus = failed;
     }
     reader.CloseLegacyPacket();
   }
@@ -215,9 +213,8 @@ void ConvertPacket(UpdateContext& ctx, std::string path) {
 
   const std::string newFile = textutil::ForceExtension(path, "FIL");
   textutil::DeleteFile(newFile);
-  host::DosFile oldFile;
-  ctx.checkedOpen(path, oldFile);
-  message_file::MessageFile old(oldFile);
+  const std::shared_ptr<host::DosFile> oldFile = ctx.checkedOpen(path);
+  message_file::MessageFile old(*oldFile);
   uint32_t recordCount = 0;
   if (const host::DosError error = old.CountRecords(recordCount)) ctx.stopOnStatus(error);
 
@@ -246,7 +243,7 @@ void ConvertPacket(UpdateContext& ctx, std::string path) {
   }
   ctx.stopOnStatus(engine.PacketStatus);
 
-  oldFile.Close();
+  ctx.checkedClose(path);
   // The new packet replaces the old file in one step: a stop at any moment
   // leaves one of the two under the packet's name.
   if (const host::DosError error = host::ReplaceFile(newFile, path)) ctx.stopOnStatus(error);

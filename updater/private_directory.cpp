@@ -7,6 +7,7 @@
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
 #include "host/environment.h"
+#include "host/private_directory.h"
 #include "host/status_codes.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
@@ -29,8 +30,13 @@ host::DosError PrivateDirectory::Create() {
   for (int attempt = 0; attempt < kNameAttempts && error != 0; attempt++) {
     const std::string name = "VUPD" + std::to_string((start + attempt) % 10000) + ".TMP";
     const std::string path = host::FullPath(textutil::AddBackslash(base) + name);
-    error = host::MakeDirectory(path);
-    if (error == 0) path_ = path;
+    // Only a name nobody has taken yet: an existing directory of that name
+    // may hold anything.
+    if (textutil::IsDirectory(path) || textutil::FileExists(path)) continue;
+    if (host::MakePrivateDirectory(path) == host::PrivateDirectoryCheck::kReady) {
+      error = 0;
+      path_ = path;
+    }
   }
   return error;
 }

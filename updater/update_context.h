@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,10 @@ struct UpdateContext {
   std::function<std::string()> findPacketDirectory;
   // Free bytes where the work file goes; -1 when it cannot be told.
   std::function<int64_t()> freeSpace;
-  // Opens a file for reading, offering a retry when it cannot be opened.
-  std::function<void(const std::string& path, host::DosFile& file)> checkedOpen;
+  // Opens an existing file through the checked file table (a failure there
+  // never returns), and closes it again.
+  std::function<std::shared_ptr<host::DosFile>(const std::string& path)> checkedOpen;
+  std::function<void(const std::string& path)> checkedClose;
   std::string packetDirectory;
   // Numbered member files are written here, never among the operator's files.
   std::string memberDirectory;

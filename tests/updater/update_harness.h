@@ -39,9 +39,12 @@ struct Harness {
     ctx->startClock = [] {};
     ctx->findPacketDirectory = [this] { return packetDirectory; };
     ctx->freeSpace = [this] { return freeSpace; };
-    ctx->checkedOpen = [](const std::string& path, host::DosFile& file) {
-      if (file.Open(path, host::OpenMode::ReadOnly) != 0) throw Stopped("OpenUntypefile - " + path);
+    ctx->checkedOpen = [](const std::string& path) {
+      auto file = std::make_shared<host::DosFile>();
+      if (file->Open(path, host::OpenMode::ReadOnly) != 0) throw Stopped("OpenUntypefile - " + path);
+      return file;
     };
+    ctx->checkedClose = [](const std::string&) {};
     ctx->memberDirectory = members.Path();
   }
   std::string printed;  // the run's line output
