@@ -103,4 +103,32 @@ TEST_F(VeskCommandLine, PacketNameWithItsOwnExtensionKeepsIt) {
   EXPECT_EQ(Names("PKT.OLD"), (std::vector<std::string>{"ONE.PAS", "TWO.PAS"}));
 }
 
+TEST_F(VeskCommandLine, PacketsThatCannotBeUsedStopWithExitCode1) {
+  std::filesystem::create_directory(Work() / "DIR.VSK");
+  Put("JUNK.VSK", "hello, not a packet");
+  // Members but no title record.
+  Put("X.PAS", "x\r\n");
+  PacketEngine builder;
+  builder.BeginBuild(InWork("NOTITLE.VSK"));
+  MemberHeader header;
+  builder.FreezeFile(InWork("X.PAS"), header);
+  builder.EndBuild();
+  ASSERT_EQ(builder.PacketStatus, 0);
+  const std::string untitled = Bytes("NOTITLE.VSK");
+
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"/U", "DIR"}, "Update Title in VESK file (DIR.VSK)\nFailed to open DIR.VSK, ERROR: File access denied\n"},
+      {{"/A", "JUNK", "X.PAS"}, "Adding files to Archive (JUNK.VSK)\nJUNK.VSK is not a valid VESK file\n"},
+      {{"/D", "NOTITLE", "1"},
+       "Delete files in Archive (NOTITLE.VSK)\nNOTITLE.VSK is not a valid VESK file or has a BAD VESK title header\n"},
+  };
+  for (const auto& [args, out] : cases) {
+    const testing_support::RunResult run = Vesk(args, "\r");
+    EXPECT_EQ(run.out, kBanner + out) << args[1];
+    EXPECT_EQ(run.exitCode, 1) << args[1];
+  }
+  EXPECT_EQ(Bytes("JUNK.VSK"), "hello, not a packet");
+  EXPECT_EQ(Bytes("NOTITLE.VSK"), untitled);
+}
+
 }  // namespace
