@@ -185,6 +185,19 @@ TEST_F(VeskAdd, MissingFileFailsBeforeAnythingIsWritten) {
             true);
 }
 
+TEST_F(VeskAdd, OneNameFromTwoFoldersIsOneMemberAndThePacketIsNeverItsOwnMember) {
+  Put("X.PAS", "{VESK=ME,Here,X}\nhere\n");
+  ASSERT_EQ(Vesk({"/A", "PKT", "X.PAS"}, "\r").exitCode, 0);
+  std::filesystem::create_directory(Work() / "SUB");
+  Put("SUB/X.PAS", "{VESK=ME,Sub,X}\nin sub\n");
+  // The later mask's file is the one copy; the packet matched by *.* is left out.
+  const testing_support::RunResult run = Vesk({"/A", "PKT", "*.*", "SUB/X.PAS"}, "\r");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<writer_test::Member> members = Members("PKT.VSK");
+  ASSERT_EQ(members.size(), 1u) << run.out;
+  EXPECT_EQ(members[0].content, "in sub\r\n");
+}
+
 TEST_F(VeskAdd, FreshenTakesOnlyNewerFilesThroughWorkCopies) {
   Put("ONE.PAS", "{VESK=ME,One,ONE}\none\n");
   Put("TWO.PAS", "{VESK=ME,Two,TWO}\ntwo\n");
