@@ -50,7 +50,6 @@ class IndexedTextFile {
   uint32_t LineCount() const { return lineCount_; }
   uint32_t CurrentLineNumber() const { return currentLine_; }
   size_t IndexEntries() const { return indexEntries_; }
-  size_t BlockSize() const { return blockSize_; }
   const std::string& Name() const { return name_; }
 
  private:

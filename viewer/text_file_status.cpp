@@ -3,23 +3,30 @@
 #include "viewer/text_file_status.h"
 
 namespace viewer {
+namespace {
 
-std::string TextFileStatusText(TextFileStatus status) {
-  switch (status) {
-    case 0: return "Success";
-    case 2: return "File not found.";
-    case 3: return "Path not found.";
-    case 4: return "Too many files opened.";
-    case 5: return "File access denied.";
-    case 6: return "Invalid file handle.";
-    case 100: return "Attempted to read past End Of File.";
-    case 101: return "Disk write error.";
-    case 102: return "File not assigned.";
-    case 103: return "File not opened.";
-    case 104: return "File not open for input.";
-    case 200: return "Divide by zero.  Buffersize = 0?";
-    case -1: return "End Of File.";
-    default: return "IOerror " + std::to_string(status);
+// Run-time file errors that no operation here gives, kept for their texts.
+constexpr TextFileStatus kFileNotAssigned = 102;
+constexpr TextFileStatus kFileNotOpenForInput = 104;
+
+}  // namespace
+
+std::string TextFileStatusText(TextFileStatus code) {
+  switch (code) {
+    case text_status::kOk: return "Success";
+    case status::kFileNotFound: return "File not found.";
+    case status::kPathNotFound: return "Path not found.";
+    case status::kTooManyOpenFiles: return "Too many files opened.";
+    case status::kAccessDenied: return "File access denied.";
+    case status::kInvalidHandle: return "Invalid file handle.";
+    case text_status::kReadPastEnd: return "Attempted to read past End Of File.";
+    case status::kDiskWriteError: return "Disk write error.";
+    case kFileNotAssigned: return "File not assigned.";
+    case status::kFileNotOpen: return "File not opened.";
+    case kFileNotOpenForInput: return "File not open for input.";
+    case text_status::kZeroBlockSize: return "Divide by zero.  Buffersize = 0?";
+    case text_status::kEndOfFile: return "End Of File.";
+    default: return "IOerror " + std::to_string(code);
   }
 }
 

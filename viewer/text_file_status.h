@@ -13,11 +13,10 @@ using TextFileStatus = int16_t;
 namespace text_status {
 constexpr TextFileStatus kOk = 0;
 constexpr TextFileStatus kEndOfFile = -1;
-constexpr TextFileStatus kNoBuffer = 12;          // the open found no block size
 constexpr TextFileStatus kReadPastEnd = status::kDiskReadError;  // a line or offset beyond the file
 constexpr TextFileStatus kZeroBlockSize = 200;  // the run-time's division by zero: a closed file
 }  // namespace text_status
 
-std::string TextFileStatusText(TextFileStatus status);
+std::string TextFileStatusText(TextFileStatus code);
 
 }  // namespace viewer

@@ -191,6 +191,8 @@ TEST_F(IndexedFile, MissingFileIsAnObjectWithItsStatus) {
   ASSERT_TRUE(text);
   EXPECT_EQ(text->status, 2);
   EXPECT_EQ(text->LineCount(), 0u);
+  EXPECT_EQ(text->Name().substr(0, 1), "\\") << "the full name in DOS form";
+  EXPECT_EQ(text->Name().substr(text->Name().size() - 9), "\\NONE.TXT");
   text->GotoLine(1);
   EXPECT_EQ(text->status, text_status::kReadPastEnd);
 }
