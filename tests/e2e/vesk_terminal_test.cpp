@@ -120,4 +120,23 @@ TEST_F(VeskTerminal, EscInTheWindowAnsweredYesLeavesTheOldPacket) {
   EXPECT_EQ(Bytes("PKT.VSK"), before);
 }
 
+TEST_F(VeskTerminal, EscDuringCompressionCancelsAndLeavesTheOldPacket) {
+  Put("ONE.PAS", "{VESK=ME,One,ONE}\none\n");
+  ASSERT_EQ(Vesk({"/A", "PKT", "ONE.PAS"}, "\r").exitCode, 0);
+  const std::string before = Bytes("PKT.VSK");
+  // Large enough that its compression is still running when the Esc is read.
+  std::string big = "{VESK=ME,Big,BIG}\n";
+  for (int i = 0; big.size() < 4000000; ++i) big += "line " + std::to_string(i * 7919 % 100003) + "\n";
+  Put("BIG.PAS", big);
+  auto term = Start("/A PKT BIG.PAS");
+  ASSERT_TRUE(WaitForText(*term, "ENTER VESK TITLE :")) << Screen(*term);
+  term->Keys("Enter");
+  ASSERT_TRUE(WaitForText(*term, "Compress BIG.PAS (Y/N/Q) [N]")) << Screen(*term);
+  term->Keys("y Escape");
+  ASSERT_TRUE(Ended()) << Screen(*term);
+  EXPECT_NE(Screen(*term).find("\nCanceled on request, old archive was restored\n"), std::string::npos)
+      << Screen(*term);
+  EXPECT_EQ(Bytes("PKT.VSK"), before);
+}
+
 }  // namespace
