@@ -67,16 +67,17 @@ void ShowMessageAndStop(console::Console& con, PacketEngine& engine, std::string
   engine.PacketStatus = 0;
 }
 
-void StopOnStatus(console::Console& con, PacketEngine& engine, status::Code code) {
+std::string StopText(status::Code code) {
   switch (status::Base(code)) {
-    case status::kOk: return;
-    case status::kOutOfMemory: ShowMessageAndStop(con, engine, "ERROR : out of memory", true); break;
+    case status::kOutOfMemory: return "ERROR : out of memory";
     case status::kBadFormat:
-    case status::kNotAPacket:
-      ShowMessageAndStop(con, engine, "ERROR : BAD VESK file format", true);
-      break;
-    default: ShowMessageAndStop(con, engine, "ERROR : VESK file. " + StatusText(code), true);
+    case status::kNotAPacket: return "ERROR : BAD VESK file format";
+    default: return "ERROR : VESK file. " + StatusText(code);
   }
+}
+
+void StopOnStatus(console::Console& con, PacketEngine& engine, status::Code code) {
+  if (status::Base(code) != status::kOk) ShowMessageAndStop(con, engine, StopText(code), true);
 }
 
 }  // namespace updater

@@ -20,6 +20,8 @@ std::string StatusText(status::Code code);
 // otherwise the engine's status is cleared and the caller goes on.
 void ShowMessageAndStop(console::Console& con, PacketEngine& engine, std::string_view text,
                         bool stop);
+// The message StopOnStatus stops with for a nonzero status.
+std::string StopText(status::Code code);
 // Returns for 0; any other status stops the program with its message.
 void StopOnStatus(console::Console& con, PacketEngine& engine, status::Code code);
 

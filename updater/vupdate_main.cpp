@@ -1,0 +1,76 @@
+// VUPDATE: the collection updater. Merges the payload packet appended to its
+// own executable into the operator's packets, converts old packets and
+// shows the release notes.
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "engine/packet_engine.h"
+#include "errors/checked_files.h"
+#include "errors/run_time_errors.h"
+#include "host/dos_fs.h"
+#include "host/environment.h"
+#include "host/exit_chain.h"
+#include "host/stop_signals.h"
+#include "updater/elapsed_clock.h"
+#include "updater/packet_directory.h"
+#include "updater/private_directory.h"
+#include "updater/reader_settings.h"
+#include "updater/reader_unit.h"
+#include "updater/status_messages.h"
+#include "updater/update_driver.h"
+
+namespace {
+
+constexpr int32_t kMergeClockSeconds = 2147483647;
+
+}  // namespace
+
+int main(int, char** argv) {
+  host::InstallSignalPath();
+  host::IgnoreBrokenPipe();
+  std::unique_ptr<console::Console> con = console::Console::ForProgram();
+  errors::InstallErrorUnit(*con);
+  updater::StartReaderUnit(*con, argv[0]);
+  updater::ReaderUnit& unit = updater::TheReaderUnit();
+  PacketEngine engine;
+  engine.SetLineOutput([&con](std::string_view text) { con->Print(text); });
+
+  // Numbered member files are written in a directory of the run's own.
+  updater::PrivateDirectory members;
+  if (members.Create() != 0) {
+    con->Print("Cannot make a private directory for the member files\n");
+    host::ExitProgram(1);
+  }
+  const int removeMembers = host::AddExitProcedure([&members] { members.Remove(); });
+
+  updater::UpdateContext ctx(*con, engine, unit.textBuffer);
+  ctx.scheme = updater::TheReaderSettings().scheme;
+  ctx.startClock = [&unit] { updater::StartClock(unit.clock, kMergeClockSeconds); };
+  ctx.elapsedText = [&unit] { return updater::ElapsedText(unit.clock); };
+  ctx.showMessage = [&con, &engine](const std::string& text, bool stop) {
+    // A fatal message also goes to the run's lines, which stay readable on
+    // the normal screen (or in a script's output) once the program has ended.
+    if (stop) con->Print(text + "\n");
+    updater::ShowMessageAndStop(*con, engine, text, stop);
+  };
+  ctx.statusText = [](uint16_t code) { return updater::StatusText(code); };
+  ctx.stopOnStatus = [&ctx](uint16_t code) {
+    if (code != 0) ctx.showMessage(updater::StopText(code), true);
+  };
+  ctx.halt = [](int code) { host::ExitProgram(code); };
+  ctx.findPacketDirectory = [] { return updater::FindPacketDirectory(); };
+  ctx.freeSpace = [] { return host::DiskFree("."); };
+  ctx.checkedOpen = [](const std::string& path) {
+    errors::UntypedFile file;
+    errors::CheckedOpenUntyped(path, file, 128);
+    return file.handle;
+  };
+  ctx.checkedClose = [](const std::string& path) { errors::CheckedClose(path); };
+  ctx.memberDirectory = members.Path();
+
+  const int code = updater::RunUpdate(ctx, host::ExecutablePath());
+  host::RemoveExitProcedure(removeMembers);
+  members.Remove();
+  host::ExitProgram(code);
+}
