@@ -4,6 +4,11 @@
 #include "updater/packet_conversion.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <memory>
@@ -264,6 +269,43 @@ TEST(ConvertPacket, ArchivesThatHoldNoPacketStop) {
     EXPECT_EQ(h.messages, c.shown) << c.what;
     EXPECT_EQ(ReadFileBytes(dir / "CRT.VSK"), c.bytes) << c.what;
   }
+}
+
+// A socket is a file that exists but cannot be opened, even by root.
+void MakeSocket(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+}
+
+TEST(ConvertPacket, FilesThatCannotBeOpenedOrBuiltStop) {
+  ScratchDir dir;
+  MakeSocket(dir / "S.VSK");
+  const std::string socketPath = host::FullPath((dir / "S.VSK").string());
+  {
+    Harness h;
+    EXPECT_THROW(updater::IsFormat30Packet(*h.ctx, socketPath), Stopped);
+    EXPECT_EQ(h.messages, std::vector<std::string>{"Error Check VESK pack"});
+  }
+  {
+    Harness h;
+    std::string path = socketPath;
+    EXPECT_THROW(updater::UnwrapPacket(*h.ctx, path), Stopped);
+    EXPECT_EQ(h.messages, std::vector<std::string>{"Error Extracting VESK pack"});
+  }
+  // The new packet's name is taken by a directory: the build cannot start.
+  Message m;
+  WriteFileBytes(dir / "CRT.VSK", PacketHeader(true, "1", "T") + MessageBytes(m) + std::string(128, ' '));
+  fs::create_directory(dir / "CRT.FIL");
+  Harness h;
+  EXPECT_THROW(updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string())), Stopped);
+  EXPECT_EQ(h.messages, std::vector<std::string>{"ERROR : File access denied"});
+  EXPECT_TRUE(fs::is_directory(dir / "CRT.FIL"));
 }
 
 TEST(ConvertPacket, AStopHalfWayLeavesTheOldPacketUnderItsName) {
