@@ -29,8 +29,11 @@ constexpr console::Attr kNormalAttr = 7;
 
 // However the run ends: the packet closed, the list released, the work
 // directory gone; a packet this run created and never wrote to goes too.
+// A stop from inside the rewrite (a signal or the end of input while a hook
+// asks) first puts the old packet back under its name.
 void InstallExitProcedure(RunState& run) {
   host::AddExitProcedure([&run] {
+    run.engine.AbortRewrite();
     run.engine.ClosePacket();
     run.Selection = OwnedMaskList();
     if (run.CreatedPacket && textutil::FileExists(run.PacketFileName) && textutil::FileSize(run.PacketFileName) == 0)

@@ -97,6 +97,19 @@ TEST_F(VeskAdd, EscInTheWindowSkipsTheFileOrCancelsTheRun) {
   EXPECT_EQ(Bytes("PKT.VSK"), before);
 }
 
+TEST_F(VeskAdd, EndOfInputWhileTheWindowAsksPutsTheOldPacketBack) {
+  Put("ONE.PAS", "{VESK=ME,One,ONE}\none\n");
+  ASSERT_EQ(Vesk({"/A", "PKT", "ONE.PAS"}, "\r").exitCode, 0);
+  const std::string before = Bytes("PKT.VSK");
+  Put("A.PAS", "program a;\n");
+  const testing_support::RunResult run = Vesk({"/A", "PKT", "A.PAS"}, "\r");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("end of input"), std::string::npos) << run.err;
+  EXPECT_EQ(Bytes("PKT.VSK"), before);
+  EXPECT_FALSE(std::filesystem::exists(Work() / "PKT.)1("));
+  EXPECT_FALSE(std::filesystem::exists(Work() / "PKT.)2("));
+}
+
 TEST_F(VeskAdd, FilesOf64000BytesOrMoreAreAskedAbout) {
   const std::string head = "{VESK=ME,Big,BIG}\r\n";
   auto sized = [&](size_t size) { return head + std::string(size - head.size(), 'x'); };
