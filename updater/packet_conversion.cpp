@@ -134,6 +134,7 @@ int ConvertMessages(UpdateContext& ctx, message_file::MessageFile& old, uint32_t
     }
     ShowTime(ctx);
     console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], number, recordCount);
+    ctx.con.Refresh();  // nothing else shows the progress while no key is awaited
     // Clamped: any step past the last record ends the scan alike.
     number = static_cast<uint32_t>(std::min<int64_t>(int64_t{number} + std::max(blockCount, 1), recordCount));
   }

@@ -84,6 +84,8 @@ void ShowMemberProgress(UpdateContext& ctx, int counter, int total, const std::s
   console::WriteAt(ctx.con, kMemberRow, kMemberCol, ctx.scheme[2], line);
   console::WriteAt(ctx.con, kMemberRow, kTimeCol, ctx.scheme[2], "Time : " + ctx.elapsedText());
   console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], counter, total);
+  // The merge waits for no key, so nothing else would show the progress.
+  ctx.con.Refresh();
 }
 
 void ShowSkippedMember(UpdateContext& ctx, const std::string& text) {

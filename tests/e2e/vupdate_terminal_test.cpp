@@ -1,0 +1,91 @@
+// vupdate in a real terminal (tmux): the main screen with its frame and
+// introduction, the directory prompt edited, the progress window of the
+// merge stopped by Esc, the notes viewer, and the terminal given back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "collection_builder.h"
+#include "test_support.h"
+#include "tmux_session.h"
+
+using tmux_test::Quoted;
+using tmux_test::TmuxSession;
+
+namespace {
+
+using namespace collection_builder;
+namespace fs = std::filesystem;
+
+// Text that compresses like source code, so the target packet is sizeable.
+std::string SourceText(int n, size_t size) {
+  std::string text;
+  for (int line = 0; text.size() < size; line++)
+    text += "  Total := Total + Item[" + std::to_string(n * 1000 + line) + "] * Weight;\r\n";
+  return text;
+}
+
+TEST(VupdateTerminal, WholeInteractiveRun) {
+  if (!tmux_test::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::ScratchDir work, packets;
+  // A large target makes each add take long enough for the progress window to be seen.
+  std::vector<Snippet> existing, payload;
+  for (int i = 0; i < 150; i++) existing.push_back({"T.VSK", SourceText(i, 12000)});
+  WritePacket(packets / "T.VSK", existing, "Target");
+  for (int i = 0; i < 400; i++) payload.push_back({"T.VSK", SourceText(1000 + i, 300), "New " + std::to_string(i)});
+  WritePacket(work / "PAYLOAD.VSK", payload, "Payload");
+  testing_support::WriteFileBytes(work / "vupdate", testing_support::ReadFileBytes(PROGRAM_VUPDATE) +
+                                                        testing_support::ReadFileBytes(work / "PAYLOAD.VSK"));
+  fs::remove(work / "PAYLOAD.VSK");
+  fs::permissions(work / "vupdate", fs::perms::owner_all);
+  testing_support::WriteFileBytes(work / "NEWFOR.300", "Notes of the month\r\nSecond line\r\n");
+  const auto file = [&](const char* name) { return Quoted((work / name).string()); };
+  TmuxSession terminal("cd " + Quoted(work.path().string()) + "; stty -g > " + file("before") + "; VESK=" +
+                       Quoted(packets.path().string()) + " ./vupdate; echo $? > " + file("status") + "; stty -g > " +
+                       file("after") + "; sleep 3600");
+
+  const auto dump = [&] {
+    std::string all;
+    for (const std::string& row : terminal.Rows()) all += row + "\n";
+    return all;
+  };
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Row(15).find("VESK Files Path") != std::string::npos; }))
+      << dump();
+  EXPECT_EQ(terminal.Row(1), "┌────────────────────────── VESK Disk Update Program ──────────────────────────┐");
+  EXPECT_EQ(terminal.Row(2), "│ ┌──────────────────────────────────────────────────────────────────────────┐ │");
+  EXPECT_EQ(terminal.Row(4), "│ │ This program will install the new VESK snippets for November, 1994. You  │ │");
+  EXPECT_EQ(terminal.Row(11), "│ │ version 3.0.  Afterwards, Version 3.0 of the READER.EXE will be required │ │");
+  EXPECT_EQ(terminal.Row(14), "│ │     ┌───────────────────────── Update VESK ─────────────────────────┐    │ │");
+  EXPECT_EQ(terminal.Row(15).rfind("│ │     │  VESK Files Path : \\", 0), 0u) << terminal.Row(15);
+  EXPECT_EQ(terminal.Row(25), "└──────────────────────────────────────────────────────────────────────────────┘");
+
+  // The found directory loses its last "\" in the editor; it is still the directory.
+  terminal.Keys("End BSpace Enter");
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Row(16).find("T.VSK New ") != std::string::npos; })) << dump();
+  EXPECT_EQ(terminal.Row(15), "│ │ ┌───────────────────── Update VESK : VESK9411 ─────────────────────┐     │ │");
+  EXPECT_EQ(terminal.Row(16).rfind("│ │ │ ", 0), 0u);
+  EXPECT_NE(terminal.Row(16).find("Time : 00:0"), std::string::npos) << terminal.Row(16);
+  EXPECT_EQ(terminal.Row(18), "│ │ │ 0%.............................50%..........................100% │     │ │");
+  EXPECT_NE(terminal.Row(22).find("VESK Path : \\"), std::string::npos) << terminal.Row(22);
+
+  terminal.Keys("Escape");
+  ASSERT_TRUE(terminal.WaitForRow(1, "                                VIEW : NEWFOR.300")) << dump();
+  EXPECT_EQ(terminal.Row(2), "Notes of the month");
+  EXPECT_EQ(terminal.Row(3), "Second line");
+  terminal.Keys("Escape");
+  ASSERT_TRUE(TmuxSession::WaitFor([&] { return fs::exists(work / "after") && fs::file_size(work / "after") > 0; }));
+  EXPECT_EQ(testing_support::ReadFileBytes(work / "status"), "0\n");
+  EXPECT_EQ(testing_support::ReadFileBytes(work / "after"), testing_support::ReadFileBytes(work / "before"));
+  for (const std::string& row : terminal.Rows()) EXPECT_EQ(row.find("VESK"), std::string::npos) << row;
+
+  // Esc stopped the merge between two members: those added stay, with their count.
+  const Packet target = ReadPacket(packets / "T.VSK");
+  EXPECT_GT(target.members.size(), 150u);
+  EXPECT_LT(target.members.size(), 550u);
+  EXPECT_EQ(size_t(target.title.memberCount), target.members.size());
+  EXPECT_FALSE(fs::exists(work / "VESK9411.DDD"));
+}
+
+}  // namespace
