@@ -126,7 +126,7 @@ TEST_F(VeskTerminal, EscDuringCompressionCancelsAndLeavesTheOldPacket) {
   const std::string before = Bytes("PKT.VSK");
   // Large enough that its compression is still running when the Esc is read.
   std::string big = "{VESK=ME,Big,BIG}\n";
-  for (int i = 0; big.size() < 4000000; ++i) big += "line " + std::to_string(i * 7919 % 100003) + "\n";
+  for (long long i = 0; big.size() < 4000000; ++i) big += "line " + std::to_string(i * 7919 % 100003) + "\n";
   Put("BIG.PAS", big);
   auto term = Start("/A PKT BIG.PAS");
   ASSERT_TRUE(WaitForText(*term, "ENTER VESK TITLE :")) << Screen(*term);
