@@ -5,7 +5,7 @@
 #include "archiver/work_dir.h"
 #include "console/keyboard.h"
 #include "engine/default_hooks.h"
-#include "textutil/cp437_case.h"
+#include "engine/member_compress.h"
 #include "textutil/numbers.h"
 #include "textutil/paths.h"
 #include "textutil/short_string.h"
@@ -15,12 +15,8 @@ namespace {
 
 constexpr size_t kPacketNameCapacity = 12;
 
-// Stored names that name one file: case and a trailing dot do not count.
-std::string NameKey(const std::string& name) {
-  std::string key = textutil::UpperStr(textutil::JustFilename(name));
-  if (!key.empty() && key.back() == '.') key.pop_back();
-  return key;
-}
+// The key of the name a file is stored under (VESK stores names without their directory).
+std::string NameKey(const std::string& name) { return SameFileKey(textutil::JustFilename(name)); }
 
 // The member a candidate replaces: its number, or 0 when the candidate is new.
 int32_t ReplacedMember(const RunState& run, const std::string& candidate, const MemberHeader& header) {

@@ -4,6 +4,7 @@
 
 #include "engine/packet_writer.h"
 #include "host/dos_fs.h"
+#include "textutil/cp437_case.h"
 
 std::string StoredMemberName(const PacketEngine& engine, const std::string& fileName) {
   if (!engine.OptionsAreOn(optStripPaths)) return fileName;
@@ -78,6 +79,12 @@ void WriteMemberHeader(PacketEngine& engine, host::DosFile& input, const std::st
 }
 
 }  // namespace
+
+std::string SameFileKey(const std::string& storedName) {
+  std::string key = textutil::UpperStr(storedName);
+  if (!key.empty() && key.back() == '.') key.pop_back();
+  return key;
+}
 
 host::DosError DiscardPartialMember(PacketEngine& engine) {
   RewriteState& rw = WriterState(engine);

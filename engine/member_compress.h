@@ -8,6 +8,8 @@
 
 // The name a file is stored under: its last component with optStripPaths.
 std::string StoredMemberName(const PacketEngine& engine, const std::string& fileName);
+// One key for stored names that name one file: case and a trailing dot do not count.
+std::string SameFileKey(const std::string& storedName);
 
 // FreezeFile, with the member stored under `storedName` whatever file it
 // is compressed from (freshen keeps a member's name).

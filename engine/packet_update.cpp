@@ -24,13 +24,6 @@ int CompareToMember(const MaskEntry& file, const std::string& memberName) {
 // have always had it; the host ignores a trailing dot when opening it.
 std::string CandidatePath(const MaskEntry& file) { return file.dir + file.name + "." + file.ext; }
 
-// Stored names that name one file: case and a trailing dot do not count.
-std::string SameFileKey(const std::string& storedName) {
-  std::string key = textutil::UpperStr(storedName);
-  if (!key.empty() && key.back() == '.') key.pop_back();
-  return key;
-}
-
 // The rewrite's own temporary files are never members of the packet.
 bool IsRewriteFile(const MaskEntry& file, const RewriteState& rw) {
   const std::string name = textutil::UpperStr(file.name + "." + file.ext);
