@@ -77,9 +77,25 @@ void Console::Refresh() {
   if (!terminal_) return;
   if (!terminal_->FullScreen()) {
     if (!screen.Used()) return;
+    if (!terminal_->AddressesCursor()) RefuseFullScreen();
     terminal_->EnterFullScreen();
   }
   terminal_->Render(screen);
+}
+
+void Console::RefuseFullScreen() {
+  const std::string term = host::GetEnvironment("TERM");
+  std::fflush(stdout);
+  std::fputs(("this terminal (" + (term.empty() ? std::string("TERM not set") : "TERM=" + term) +
+              ") cannot place the cursor for a full screen\n")
+                 .c_str(),
+             stderr);
+  host::ExitProgram(1);
+}
+
+bool Console::TerminalTooSmall() const {
+  return terminal_ && terminal_->FullScreen() &&
+         (terminal_->Rows() < screen.Rows() || terminal_->Cols() < screen.Cols());
 }
 
 void Console::Pause(int ms) {

@@ -55,8 +55,12 @@ class Console {
   // True on a real terminal: delays and opening and closing effects run.
   bool Animated() const { return terminal_ != nullptr; }
   // Shows the model on the terminal; the first time the model has been
-  // drawn on, switches to the alternate screen.
+  // drawn on, switches to the alternate screen (a terminal that cannot place
+  // the cursor ends the program with a message and exit code 1).
   void Refresh();
+  // True while the terminal is too small for the model in full screen: the
+  // size notice shows instead of the model.
+  bool TerminalTooSmall() const;
   // Refreshes, then waits `ms` on a terminal.
   void Pause(int ms);
   void Bell();
@@ -72,6 +76,7 @@ class Console {
 
  private:
   Console(std::unique_ptr<TerminalSession> terminal, KeySource keys, int rows, int cols);
+  [[noreturn]] void RefuseFullScreen();
 
   std::unique_ptr<TerminalSession> terminal_;
   std::function<void(std::string_view)> lineOutput_;

@@ -15,9 +15,13 @@ bool KeyWaiting(Console& con) {
 
 KeyCode ReadKey(Console& con) {
   con.Refresh();
-  std::optional<KeyCode> code = con.keys.Wait([&con] { con.Refresh(); });
-  if (!code) con.EndOfInput();
-  return *code;
+  for (;;) {
+    std::optional<KeyCode> code = con.keys.Wait([&con] { con.Refresh(); });
+    if (!code) con.EndOfInput();
+    // While the size notice hides the screen, keys would act on fields
+    // nobody can see: only Esc (to leave) gets through.
+    if (*code == key::kEsc || !con.TerminalTooSmall()) return *code;
+  }
 }
 
 std::optional<KeyCode> PeekKey(Console& con) { return con.keys.Peek(); }

@@ -40,6 +40,12 @@ bool TerminalHasColour() {
   return !term.ends_with("-m") && !term.ends_with("-mono");
 }
 
+// Terminal types that are known not to place the cursor: no full screen there.
+bool TerminalAddressesCursor() {
+  const std::string term = host::GetEnvironment("TERM");
+  return !term.empty() && term != "dumb" && term != "unknown";
+}
+
 winsize WindowSize(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
@@ -66,7 +72,11 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
 
 // Registered after raw mode, so it runs before the host's own restore.
 TerminalSession::TerminalSession(int fd, bool colour)
-    : fd_(fd), colour_(colour), writer_(colour), exitProcedure_(host::AddExitProcedure([this] { Restore(); })) {}
+    : fd_(fd),
+      colour_(colour),
+      addressesCursor_(TerminalAddressesCursor()),
+      writer_(colour),
+      exitProcedure_(host::AddExitProcedure([this] { Restore(); })) {}
 
 TerminalSession::~TerminalSession() {
   host::RemoveExitProcedure(exitProcedure_);
@@ -104,7 +114,12 @@ void TerminalSession::Render(const Screen& screen) {
   if (!host::RawInputHeld()) return;
   if (host::TakeTerminalChanged()) writer_.Invalidate();
   winsize size = WindowSize(fd_);
-  Write(writer_.Frame(screen, size.ws_row, size.ws_col));
+  // Never drawn cut off: a terminal smaller than the model shows the notice
+  // until it is made large enough.
+  if (size.ws_row < screen.Rows() || size.ws_col < screen.Cols())
+    Write(writer_.SizeNotice(screen, size.ws_row, size.ws_col));
+  else
+    Write(writer_.Frame(screen, size.ws_row, size.ws_col));
 }
 
 void TerminalSession::Bell() { Write("\a"); }

@@ -21,6 +21,8 @@ class TerminalSession {
 
   int InputFd() const { return fd_; }
   bool Colour() const { return colour_; }
+  // False for a terminal type that cannot place the cursor (dumb, unknown, none).
+  bool AddressesCursor() const { return addressesCursor_; }
   int Rows() const;
   int Cols() const;
 
@@ -40,6 +42,7 @@ class TerminalSession {
   int fd_;
   bool colour_;
   bool fullScreen_ = false;
+  bool addressesCursor_;
   TerminalWriter writer_;
   std::string transcript_;
   int exitProcedure_;

@@ -10,6 +10,10 @@ namespace {
 
 // DOS colour numbers (blue = 1, red = 4) in ANSI order (red = 1, blue = 4).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// How light each DOS colour looks on a monochrome display (0.30 R + 0.59 G
+// + 0.11 B of its VGA colour), so that dark-on-light can be told apart.
+constexpr int kGreyLevel[16] = {0, 19, 100, 119, 51, 70, 101, 170, 85, 104, 185, 204, 136, 155, 236, 255};
+constexpr int kDarkGrey = 8;
 
 std::string MoveTo(int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
@@ -25,8 +29,12 @@ std::string TerminalWriter::AttributeSequence(Attr attr) const {
     sgr += ";" + std::to_string(fg < 8 ? 30 + kAnsiColour[fg] : 90 + kAnsiColour[fg - 8]);
     sgr += ";" + std::to_string(40 + kAnsiColour[bg]);
   } else {
-    if (fg & 0x08) sgr += ";1";
-    if (bg != 0) sgr += ";7";
+    // As a monochrome display shows them: bright text bold, dark grey dim,
+    // and reverse only where the text is darker than its background, so a
+    // field (black on grey) stays distinct from a window (white on blue).
+    if (fg == kDarkGrey) sgr += ";2";
+    else if (fg > kDarkGrey) sgr += ";1";
+    if (kGreyLevel[bg] > kGreyLevel[fg]) sgr += ";7";
   }
   if (blink) sgr += ";5";
   return sgr + "m";
@@ -37,14 +45,19 @@ std::string TerminalWriter::Frame(const Screen& screen, int terminalRows, int te
   const int rows = std::min(screen.Rows(), terminalRows);
   const int cols = std::min(screen.Cols(), terminalCols);
   std::vector<bool> known(size_t(rows) * cols, valid_);
-  if (!valid_ || rows != rows_ || cols != cols_) {
+  noticeRows_ = noticeCols_ = 0;
+  if (!valid_ || rows != rows_ || cols != cols_ || terminalRows != terminalRows_ ||
+      terminalCols != terminalCols_) {
     out += "\x1b[0m\x1b[2J";
     lastAttr_ = -1;
     shown_.assign(size_t(rows) * cols, Cell{});
     known.assign(known.size(), false);
     rows_ = rows;
     cols_ = cols;
+    terminalRows_ = terminalRows;
+    terminalCols_ = terminalCols;
     valid_ = true;
+    out += Margins(screen);
   }
   int atRow = 0, atCol = 0;  // where the terminal's cursor is; 0 = unknown
   bool wroteCells = false;
@@ -83,6 +96,38 @@ std::string TerminalWriter::Frame(const Screen& screen, int terminalRows, int te
     cursorShown_ = 0;
   }
   return out;
+}
+
+// A terminal larger than the model shows the normal attribute beyond it, as
+// the screen's own blank cells would be, not the terminal's default colour.
+std::string TerminalWriter::Margins(const Screen& screen) {
+  std::string out;
+  const auto blanks = [&](int row, int col, int count) {
+    if (count <= 0) return;
+    if (lastAttr_ != screen.normalAttr) {
+      out += AttributeSequence(screen.normalAttr);
+      lastAttr_ = screen.normalAttr;
+    }
+    out += MoveTo(row, col) + std::string(size_t(count), ' ');
+  };
+  for (int r = 1; r <= rows_; ++r) blanks(r, cols_ + 1, terminalCols_ - cols_);
+  for (int r = rows_ + 1; r <= terminalRows_; ++r) blanks(r, 1, terminalCols_);
+  return out;
+}
+
+std::string TerminalWriter::SizeNotice(const Screen& screen, int terminalRows, int terminalCols) {
+  if (noticeRows_ == terminalRows && noticeCols_ == terminalCols) return "";
+  noticeRows_ = terminalRows;
+  noticeCols_ = terminalCols;
+  valid_ = false;
+  lastAttr_ = -1;
+  cursorShown_ = 0;
+  return "\x1b[0m\x1b[2J\x1b[?25l\x1b[1;1H" + SizeNoticeText(screen, terminalRows, terminalCols);
+}
+
+std::string SizeNoticeText(const Screen& screen, int terminalRows, int terminalCols) {
+  return "terminal is " + std::to_string(terminalCols) + " x " + std::to_string(terminalRows) +
+         "; needs at least " + std::to_string(screen.Cols()) + " x " + std::to_string(screen.Rows());
 }
 
 }  // namespace console

@@ -36,9 +36,13 @@ TEST(TerminalWriter, ColoursBlinkAndMonochrome) {
   for (const Case& c : {Case{0x07, "\x1b[0;37;40m", "\x1b[0m"},
                         Case{0x0F, "\x1b[0;97;40m", "\x1b[0;1m"},
                         Case{0x70, "\x1b[0;30;47m", "\x1b[0;7m"},
-                        Case{0x1E, "\x1b[0;93;44m", "\x1b[0;1;7m"},
-                        Case{0x08, "\x1b[0;90;40m", "\x1b[0;1m"},
-                        Case{0xCE, "\x1b[0;93;41;5m", "\x1b[0;1;7;5m"}}) {
+                        Case{0x1E, "\x1b[0;93;44m", "\x1b[0;1m"},
+                        Case{0x1F, "\x1b[0;97;44m", "\x1b[0;1m"},  // a window: not the field's reverse
+                        Case{0x17, "\x1b[0;37;44m", "\x1b[0m"},
+                        Case{0x71, "\x1b[0;34;47m", "\x1b[0;7m"},
+                        Case{0x08, "\x1b[0;90;40m", "\x1b[0;2m"},  // the shadow: dim, never bold
+                        Case{0x78, "\x1b[0;90;47m", "\x1b[0;2;7m"},
+                        Case{0xCE, "\x1b[0;93;41;5m", "\x1b[0;1;5m"}}) {
     EXPECT_EQ(colour.AttributeSequence(c.attr), c.colour) << int(c.attr);
     EXPECT_EQ(mono.AttributeSequence(c.attr), c.mono) << int(c.attr);
   }
@@ -61,6 +65,23 @@ TEST(TerminalWriter, ClipsToTheTerminalAndFollowsTheCursor) {
   std::string larger = writer.Frame(screen, 30, 100);  // a resize redraws all
   EXPECT_THAT(larger, HasSubstr("\x1b[2J"));
   EXPECT_THAT(larger, HasSubstr("z"));
+}
+
+TEST(TerminalWriter, SmallTerminalGetsTheNoticeLargerOneTheNormalAttributeBeyond) {
+  Screen screen(25, 80);
+  screen.normalAttr = 0x1E;
+  TerminalWriter writer(true);
+  std::string notice = writer.SizeNotice(screen, 20, 60);
+  EXPECT_THAT(notice, HasSubstr("\x1b[2J"));
+  EXPECT_THAT(notice, HasSubstr("terminal is 60 x 20; needs at least 80 x 25"));
+  EXPECT_EQ(writer.SizeNotice(screen, 20, 60), "");  // shown once per size
+  EXPECT_THAT(writer.SizeNotice(screen, 24, 79), HasSubstr("terminal is 79 x 24;"));
+
+  EXPECT_THAT(writer.Frame(screen, 25, 80), HasSubstr("\x1b[2J"));  // the whole model again
+  std::string larger = writer.Frame(screen, 27, 90);
+  const std::string normal = writer.AttributeSequence(0x1E);
+  EXPECT_THAT(larger, HasSubstr(normal + "\x1b[1;81H" + std::string(10, ' ') + "\x1b[2;81H"));
+  EXPECT_THAT(larger, HasSubstr("\x1b[27;1H" + std::string(90, ' ')));
 }
 
 TEST(Cp437, GlyphsAndLineText) {

@@ -2,6 +2,8 @@
 // end of input while a key is awaited ends the program with exit code 1.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "test_support.h"
 
 TEST(ConsoleScript, KeysFromStandardInput) {
@@ -21,4 +23,15 @@ TEST(ConsoleScript, EndOfInputWhileAKeyIsAwaited) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "console demo\n");
   EXPECT_EQ(result.err, "end of input while waiting for a key\n");
+}
+
+// A terminal type that cannot place the cursor only stops full-screen use on
+// a terminal; a script draws into the model as before.
+TEST(ConsoleScript, TerminalTypeDoesNotMatterToAScript) {
+  for (const char* term : {"dumb", ""}) {
+    setenv("TERM", term, 1);
+    auto result = testing_support::RunProgram(PROGRAM_CONSOLE_DEMO, {}, "hi\r");
+    EXPECT_EQ(result.exitCode, 0) << term;
+    EXPECT_EQ(result.out, "console demo\ntyped: hi\n") << term;
+  }
 }

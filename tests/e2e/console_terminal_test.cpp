@@ -1,53 +1,40 @@
 // The console in a real terminal: the demo program runs inside a detached
-// tmux server of 80 x 25; keys are typed with send-keys and the pane is
-// captured. The terminal's modes and normal screen must be back after exit.
+// tmux server (80 x 25 unless a test says otherwise); keys are typed with
+// send-keys and the pane is captured. The terminal's modes and normal screen
+// must be back after exit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "test_support.h"
+#include "tmux_harness.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-    pclose(pipe);
-  }
-  return out;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using tmux_harness::Quoted;
 
 class TmuxDemo : public ::testing::Test {
  protected:
   void SetUp() override { Start(""); }
 
-  // Runs the demo with `arguments` (and environment settings before it).
-  // With `afterStop` a job-control shell stops with the demo on Ctrl-Z, notes
-  // the terminal, waits for the test to create "go", then runs `afterStop`
-  // (fg, or kill) and notes its status in "resumed" and the terminal again.
+  // Runs the demo with `arguments` (and environment settings before it) in
+  // the scratch directory, on a terminal of `cols` x `rows`, and waits for
+  // `ready` to show. With `afterStop` a job-control shell stops with the demo
+  // on Ctrl-Z, notes the terminal, waits for the test to create "go", then
+  // runs `afterStop` (fg, or kill) and notes its status in "resumed" and the
+  // terminal again.
   void Start(const std::string& arguments, const std::string& environment = "",
-             const std::string& afterStop = "") {
-    if (Shell("tmux -V").empty()) GTEST_SKIP() << "tmux is not installed";
-    if (!socket_.empty()) Tmux("kill-server");
-    // A server of its own for every start: a killed one may still be going.
-    socket_ = "console_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++starts_);
+             const std::string& afterStop = "", int cols = 80, int rows = 25,
+             const std::string& ready = "Console Demo") {
+    if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
+    terminal_.reset();
     const auto dir = scratch_.path();
     const bool jobControl = !afterStop.empty();
     // The shell survives Ctrl-C (a caught signal is default again in the demo).
@@ -65,36 +52,16 @@ class TmuxDemo : public ::testing::Test {
                                "sleep 3600";
     for (const char* file : {"before", "status", "after", "go", "resumed"}) std::filesystem::remove(dir / file);
     // Job control as a person at a shell has it: bash's kill continues a stopped job.
-    Tmux("new-session -d -x 80 -y 25 -s demo " + Quoted(std::string(jobControl ? "bash" : "sh") + " -c " + Quoted(script)));
-    ASSERT_TRUE(WaitFor([this] { return Screen().find("Console Demo") != std::string::npos; }))
-        << Screen();
-  }
-  void TearDown() override {
-    if (!socket_.empty()) Tmux("kill-server");
+    terminal_ = std::make_unique<tmux_harness::Terminal>(script, cols, rows, jobControl ? "bash" : "sh");
+    ASSERT_TRUE(WaitFor([&] { return Screen().find(ready) != std::string::npos; })) << Screen();
   }
 
-  std::string Tmux(const std::string& args) {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + args);
-  }
-  std::string Screen() { return Tmux("capture-pane -p -t demo"); }
-  // The pane's rows, trailing blanks dropped.
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    std::istringstream lines(Screen());
-    for (std::string line; std::getline(lines, line);) rows.push_back(line);
-    return rows;
-  }
-  void Keys(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
-  // Polls until `ready`; the deadline is generous for a busy machine.
+  std::string Tmux(const std::string& args) { return terminal_->Tmux(args); }
+  std::string Screen() { return terminal_->Screen(); }
+  std::vector<std::string> Rows(bool attributes = false) { return terminal_->Rows(attributes); }
+  void Keys(const std::string& keys) { terminal_->Keys(keys); }
   template <typename Ready>
-  bool WaitFor(Ready ready) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!ready()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-  }
+  bool WaitFor(Ready ready) { return tmux_harness::WaitFor(ready); }
   // The demo's exit status, once the shell has also noted the modes after it.
   std::string Status() {
     const auto after = scratch_.path() / "after";
@@ -110,8 +77,7 @@ class TmuxDemo : public ::testing::Test {
   }
 
   testing_support::ScratchDir scratch_;
-  std::string socket_;
-  int starts_ = 0;
+  std::unique_ptr<tmux_harness::Terminal> terminal_;
 };
 
 }  // namespace
@@ -177,15 +143,54 @@ TEST_F(TmuxDemo, ExitCodeOneAndAbortRestoreTheTerminal) {
 
 TEST_F(TmuxDemo, ResizeRepaintsTheScreen) {
   Keys("hi");
-  Tmux("resize-window -t demo -x 40 -y 12");
-  ASSERT_TRUE(WaitFor([this] { return Screen().find("╔═══") != std::string::npos &&
-                                      Screen().find("╗") == std::string::npos; }));
-  Tmux("resize-window -t demo -x 80 -y 25");
-  // The part cut off comes back from the model.
+  ASSERT_TRUE(WaitFor([this] { return Screen().find("Name : hi") != std::string::npos; }));
+  terminal_->Resize(50, 12);
+  // Never cut off: too small shows the notice only.
+  ASSERT_TRUE(WaitFor([this] { return Rows().front() == "terminal is 50 x 12; needs at least 80 x 25"; }))
+      << Screen();
+  EXPECT_EQ(Screen().find("╔"), std::string::npos);
+  terminal_->Resize(80, 25);
+  // The model comes back whole.
   EXPECT_TRUE(WaitFor([this] { return Screen().find("═══╗▒▒▒") != std::string::npos; })) << Screen();
   EXPECT_NE(Screen().find("Name : hi"), std::string::npos);
   Keys("Enter");
   EXPECT_EQ(Status(), "0\n");
+}
+
+TEST_F(TmuxDemo, SmallTerminalShowsANoticeUntilItGrows) {
+  // The whole screen as it shows at 80 x 25 from the start.
+  ASSERT_TRUE(WaitFor([this] { return Rows().size() == 25 && !Rows().back().empty(); }));
+  const std::vector<std::string> whole = Rows();
+
+  Start("", "", "", 60, 20, "terminal is 60 x 20");
+  std::vector<std::string> notice(20, "");
+  notice[0] = "terminal is 60 x 20; needs at least 80 x 25";
+  EXPECT_EQ(Rows(), notice);
+  Keys("ab");  // typed blind while nothing can be seen: not taken
+  // Nothing shows that they were read and dropped; give the read a moment
+  // before the resize.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  terminal_->Resize(80, 25);
+  EXPECT_TRUE(WaitFor([&] { return Rows() == whole; })) << Screen();
+
+  // Beyond the model the normal attribute (light grey on black) shows, not
+  // the terminal's default colour.
+  terminal_->Resize(90, 27);
+  EXPECT_TRUE(WaitFor([this] {
+    const std::string row = terminal_->Row(1, true);
+    return row.ends_with("\x1b[40m" + std::string(10, ' '));
+  })) << terminal_->Row(1, true);
+  Keys("c Enter");
+  EXPECT_EQ(Status(), "0\n");
+  EXPECT_NE(Screen().find("typed: c\n"), std::string::npos) << Screen();
+}
+
+TEST_F(TmuxDemo, EscLeavesTheSizeNotice) {
+  Start("", "", "", 60, 20, "terminal is 60 x 20");
+  Keys("Escape");
+  EXPECT_EQ(Status(), "0\n");
+  ExpectTerminalRestored();
+  EXPECT_NE(Screen().find("cancelled"), std::string::npos) << Screen();
 }
 
 TEST_F(TmuxDemo, SuspendAndContinue) {
@@ -204,6 +209,29 @@ TEST_F(TmuxDemo, SuspendAndContinue) {
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(resumed) && std::filesystem::file_size(resumed) > 0; }));
   EXPECT_EQ(testing_support::ReadFileBytes(resumed), "0\n");
   EXPECT_NE(Screen().find("typed: abc"), std::string::npos) << Screen();
+}
+
+TEST_F(TmuxDemo, ColoursAndNoColor) {
+  // The window is white on blue; monochrome shows it bold and reversed.
+  EXPECT_NE(Tmux("capture-pane -p -e -t t").find("44m"), std::string::npos);
+  Start("", "NO_COLOR=1");
+  std::string mono = Tmux("capture-pane -p -e -t t");
+  EXPECT_EQ(mono.find("44m"), std::string::npos) << mono;
+  EXPECT_NE(mono.find("7m"), std::string::npos) << mono;
+  // The field's row: the background fill plain, the window (white on blue)
+  // bold, the empty field (black on grey) reversed, the dark grey shadow dim.
+  EXPECT_EQ(terminal_->MonochromeRow(8), std::string(9, '.') + std::string(10, 'B') + std::string(30, 'R') +
+                                             std::string(10, 'B') + std::string(2, 'D') + std::string(19, '.'))
+      << terminal_->Row(8, true);
+}
+
+TEST_F(TmuxDemo, DumbTerminalIsRefusedForFullScreen) {
+  Start("", "TERM=dumb", "", 80, 25, "console demo");
+  EXPECT_EQ(Status(), "1\n");
+  ExpectTerminalRestored();
+  EXPECT_NE(Screen().find("this terminal (TERM=dumb) cannot place the cursor for a full screen"),
+            std::string::npos)
+      << Screen();
 }
 
 TEST_F(TmuxDemo, StoppedProgramEndsOnKill) {
@@ -239,15 +267,6 @@ TEST_F(TmuxDemo, EscThenALetterSoonAfterAreBothKeys) {
   ASSERT_NE(first, rows.end()) << Screen();
   ASSERT_GE(rows.end() - first, 2) << Screen();
   EXPECT_EQ(first[1], "keys: 27 121") << Screen();
-}
-
-TEST_F(TmuxDemo, ColoursAndNoColor) {
-  // The window is white on blue; monochrome shows it bold and reversed.
-  EXPECT_NE(Tmux("capture-pane -p -e -t demo").find("44m"), std::string::npos);
-  Start("", "NO_COLOR=1");
-  std::string mono = Tmux("capture-pane -p -e -t demo");
-  EXPECT_EQ(mono.find("44m"), std::string::npos) << mono;
-  EXPECT_NE(mono.find("7m"), std::string::npos) << mono;
 }
 
 TEST_F(TmuxDemo, EngineLinesPrintedInFullScreenStayOnTheNormalScreen) {

@@ -1,0 +1,130 @@
+// A program in a real terminal for end-to-end tests: a detached tmux server
+// of its own runs a shell command; keys are typed with send-keys and the
+// pane is read back as whole rows (plain, or with its SGR attributes).
+#pragma once
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tmux_harness {
+
+// Standard output of a shell command (its errors dropped).
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// `text` as one shell word.
+inline std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+inline bool Available() { return !Shell("tmux -V").empty(); }
+
+// Polls until `ready`; the deadline is generous for a busy machine.
+template <typename Ready>
+bool WaitFor(Ready ready, std::chrono::seconds deadline = std::chrono::seconds(30)) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// One tmux server with one window running `command` in `shell`, of the
+// given size; the server goes with the object.
+class Terminal {
+ public:
+  Terminal(const std::string& command, int cols = 80, int rows = 25, const std::string& shell = "sh") {
+    static int started = 0;
+    // A server of its own for every start: a killed one may still be going.
+    socket_ = "e2e_" + std::to_string(getpid()) + "_" + std::to_string(++started);
+    Tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
+         Quoted(shell + " -c " + Quoted(command)));
+  }
+  ~Terminal() { Tmux("kill-server"); }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  std::string Tmux(const std::string& args) { return Shell("tmux -L " + socket_ + " -f /dev/null " + args); }
+  // The pane as text, or with `attributes` also its SGR sequences and
+  // trailing blanks.
+  std::string Screen(bool attributes = false) {
+    return Tmux(std::string("capture-pane -p ") + (attributes ? "-e -N " : "") + "-t t");
+  }
+  // The pane's rows (trailing blanks dropped by tmux).
+  std::vector<std::string> Rows(bool attributes = false) {
+    std::vector<std::string> rows;
+    std::istringstream lines(Screen(attributes));
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    return rows;
+  }
+  // Row `row` (1-based), empty when the pane has fewer.
+  std::string Row(int row, bool attributes = false) {
+    std::vector<std::string> rows = Rows(attributes);
+    return row >= 1 && size_t(row) <= rows.size() ? rows[size_t(row) - 1] : "";
+  }
+  // Row `row` as one letter per cell for how it is shown in monochrome:
+  // '.' plain, 'B' bold, 'D' dim, 'R' reverse, 'Q' reverse and bold, 'r'
+  // reverse and dim. Colours are ignored.
+  std::string MonochromeRow(int row) {
+    const std::string line = Row(row, true);
+    std::string cells;
+    bool bold = false, dim = false, reverse = false;
+    for (size_t i = 0; i < line.size();) {
+      if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+        size_t end = line.find_first_of("ABCDEFGHJKSTfmlh", i + 2);
+        if (end == std::string::npos) break;
+        if (line[end] == 'm') {
+          std::istringstream params(line.substr(i + 2, end - i - 2));
+          std::string param;
+          bool any = false;
+          while (std::getline(params, param, ';')) {
+            any = true;
+            const int code = param.empty() ? 0 : std::stoi(param);
+            if (code == 0) bold = dim = reverse = false;
+            else if (code == 1) bold = true;
+            else if (code == 2) dim = true;
+            else if (code == 7) reverse = true;
+            else if (code == 22) bold = dim = false;
+            else if (code == 27) reverse = false;
+          }
+          if (!any) bold = dim = reverse = false;
+        }
+        i = end + 1;
+        continue;
+      }
+      cells += reverse ? (bold ? 'Q' : dim ? 'r' : 'R') : bold ? 'B' : dim ? 'D' : '.';
+      // One cell per character: skip the continuation bytes of UTF-8.
+      for (++i; i < line.size() && (uint8_t(line[i]) & 0xC0) == 0x80; ++i) {
+      }
+    }
+    return cells;
+  }
+  void Keys(const std::string& keys) { Tmux("send-keys -t t " + keys); }
+  void Resize(int cols, int rows) {
+    Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  }
+  bool WaitForText(const std::string& text) {
+    return WaitFor([&] { return Screen().find(text) != std::string::npos; });
+  }
+
+ private:
+  std::string socket_;
+};
+
+}  // namespace tmux_harness
