@@ -74,8 +74,10 @@ void EntryForm::DrawAll() {
 KeyCode EntryForm::Spin(FormField& field) {
   const NumberRange range = ParseRange(field.Range);
   const KeySet leave = FieldExitKeys() | exitKeys_;
+  const int start = DisplayIndex(ParsePicture(field.Picture, field.Value), 0);
   while (true) {
     ShowField(current_);
+    GotoRC(con_, field.Row, field.Col + start);  // the cursor shows which field the keys go to
     const KeyCode key = ReadKey(con_);
     const KeyCode upper = KeyCode(textutil::UpCase(char(key)));
     if (Contains(leave, upper)) return upper;

@@ -29,9 +29,11 @@ void ShowRangeMessage(Console& con, int row, int col, Attr attr, const NumberRan
   col = std::max(1, std::min(col, kMessageLastCol - length + 1));
   const int right = col + length - 1;
   CellBytes saved = SaveRect(con, row, col, row, right);
+  const int cursorRow = con.screen.cursorRow, cursorCol = con.screen.cursorCol;
   WriteAt(con, row, col, Attr(attr | 0x80), message);
   Delay(con, kMessageMs);
   RestoreRect(con, row, col, row, right, saved);
+  GotoRC(con, cursorRow, cursorCol);  // back in the field being edited
 }
 
 template <typename Whole>

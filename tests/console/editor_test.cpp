@@ -259,6 +259,45 @@ TEST(EntryForm, NumberSpinAndDisplayFields) {
   EXPECT_EQ(form.CurrentField(), 1);  // the display field passed on like Enter
 }
 
+// Key bytes that note where the model's cursor stands as each is read.
+class CursorNotingBytes : public ByteSource {
+ public:
+  CursorNotingBytes(std::string bytes, const Console*& con, std::vector<std::string>& noted)
+      : bytes_(std::move(bytes)), con_(con), noted_(noted) {}
+  int Next(int) override {
+    if (at_ >= bytes_.size()) return kEnd;
+    noted_.push_back(std::to_string(con_->screen.cursorRow) + "," + std::to_string(con_->screen.cursorCol));
+    return uint8_t(bytes_[at_++]);
+  }
+
+ private:
+  std::string bytes_;
+  size_t at_ = 0;
+  const Console*& con_;
+  std::vector<std::string>& noted_;
+};
+
+TEST(EntryForm, TheCursorStandsInTheFieldBeingEdited) {
+  const Console* watched = nullptr;
+  std::vector<std::string> noted;
+  // Text field: "ab", Tab; spin field: blank, Tab; real field: 11 (out of
+  // range), Enter, then 5 and Esc once the message is gone.
+  Console con(25, 80,
+              KeySource(std::make_unique<CursorNotingBytes>("ab\t \t11\r5\x1b", watched, noted),
+                        KeySource::Mode::Script, 0));
+  con.SetLineOutput([](std::string_view) {});
+  watched = &con;
+  EntryForm form(con);
+  form.SetFormExitKeys(Keys({key::kEsc}));
+  form.AddField(3, 10, "#####", "", "", "", kFieldText, 0);
+  form.AddField(5, 20, "##", "", "1", "0,1,3", kFieldSpin, 0);
+  form.AddField(7, 30, "#####", "", "", "0,1,10", kFieldInteger, 0);
+  EXPECT_EQ(form.RunForm(false), key::kEsc);
+  EXPECT_EQ(noted, (std::vector<std::string>{"3,10", "3,11", "3,12", "5,20", "5,20", "7,30", "7,31", "7,32",
+                                             "7,30", "7,31"}));
+  EXPECT_EQ(form.GetField(3), "5");
+}
+
 TEST(EntryForm, SpinFieldLeavesWithTheUpperCasedExitKey) {
   auto con = console_test::MakeConsole("aq\x1b");
   EntryForm form(*con);
