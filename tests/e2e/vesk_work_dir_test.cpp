@@ -64,6 +64,17 @@ TEST_F(VeskWorkDir, LeftoverIsEmptiedAndRemovedButALinkIsRefused) {
   std::filesystem::remove(leftover);
 }
 
+TEST_F(VeskWorkDir, FolderTooDeepForTheCopiesNamesIsRefused) {
+  // The copies' folder must fit the 67 characters a mask keeps of its directory.
+  const std::filesystem::path deep = scratch_ / std::string(70, 'd');
+  std::filesystem::create_directory(deep);
+  const testing_support::RunResult run = Vesk({"/A", "PKT", "X.PAS"}, "\r", deep.string());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("$$FM$$ has too long a path\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(deep / "$$FM$$"));
+  EXPECT_FALSE(std::filesystem::exists(Work() / "PKT.VSK"));
+}
+
 TEST_F(VeskWorkDir, InterruptedRunRemovesItAndLeavesNoEmptyPacket) {
   int input[2], output[2];
   ASSERT_EQ(pipe(input), 0);
