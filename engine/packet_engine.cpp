@@ -1,11 +1,15 @@
 // The engine object: construction, the option word with its lock mask and
 // where its lines are written.
 #include "engine/packet_engine.h"
+#include "engine/packet_writer.h"
 
 #include <cstdio>
 
 PacketEngine::PacketEngine() = default;
-PacketEngine::~PacketEngine() = default;
+// An engine that goes away inside a rewrite puts the old packet back.
+PacketEngine::~PacketEngine() {
+  if (Rewrite && Rewrite->Active) AbortRewrite();
+}
 
 void PacketEngine::OptionsOn(uint16_t bits) { options_ |= static_cast<uint16_t>(bits & ~LockedOptions); }
 

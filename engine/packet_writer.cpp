@@ -5,6 +5,7 @@
 #include <new>
 
 #include "host/dos_fs.h"
+#include "host/exit_chain.h"
 #include "textutil/paths.h"
 #include "textutil/short_string.h"
 
@@ -83,6 +84,7 @@ void PacketEngine::BeginRewrite() {
     return;
   }
   rw.Active = true;
+  rw.AbortOnExit = host::AddExitProcedure([this] { AbortRewrite(); });
   PacketStatus = rw.OutputFile.Create(rw.OutputName);
   if (PacketStatus != 0) {
     AbortRewrite();
@@ -96,6 +98,14 @@ void PacketEngine::BeginRewrite() {
 }
 
 namespace {
+
+// The rewrite is over, finished or aborted.
+void EndRewrite(RewriteState& rw) {
+  rw.Buffers.reset();
+  rw.Active = false;
+  host::RemoveExitProcedure(rw.AbortOnExit);
+  rw.AbortOnExit = 0;
+}
 
 // The new packet, complete, takes the packet's name: flushed to disk first,
 // so that a crash leaves either the old packet or the complete new one.
@@ -112,8 +122,7 @@ void PutNewPacketInPlace(PacketEngine& engine) {
   host::SyncDirectory(engine.PacketName.substr(0, DirectoryLength(engine.PacketName)));
   engine.PacketFile.Close();
   status = host::EraseFile(rw.SourceName);
-  rw.Buffers.reset();
-  rw.Active = false;
+  EndRewrite(rw);
 }
 
 }  // namespace
@@ -167,8 +176,7 @@ void PacketEngine::AbortRewrite() {
   host::EraseFile(rw.OutputName);
   PacketFile.Close();
   host::RenameFile(rw.SourceName, PacketName);
-  rw.Buffers.reset();
-  rw.Active = false;
+  EndRewrite(rw);
 }
 
 // Runs of kept members are copied by the host in large chunks (in the

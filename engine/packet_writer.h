@@ -26,6 +26,10 @@ struct RewriteState {
   std::string SourceName;  // D\NAME.)1(: the old packet while the rewrite runs
   std::string OutputName;  // D\NAME.)2(: the new packet being written
   bool Active = false;
+  // The exit-chain procedure that aborts the rewrite when the program ends
+  // inside it (a stop, end of input at a question, a stop signal), so the old
+  // packet is back under its name however the run ends.
+  int AbortOnExit = 0;
   bool ProgressOn = false;
   bool BuildOpen = false;
   lzhuf::ProgressReport Progress;  // the step may be changed by the progress hook

@@ -1,0 +1,92 @@
+// A VESK run that ends inside the packet's rewrite (end of input or a stop
+// signal while a question waits) leaves the old packet under its name, byte
+// for byte, with no NAME.)1( or NAME.)2( beside it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "vesk_support.h"
+
+namespace {
+
+using vesk_test::VeskRun;
+namespace fs = std::filesystem;
+
+class VeskStop : public VeskRun {
+ protected:
+  // Runs vesk until its output holds `waitFor`, then closes its input
+  // (signal 0) or sends `signal`; returns the wait status.
+  int RunUntilThenStop(const std::vector<std::string>& args, const std::string& input, const std::string& waitFor,
+                       int signal) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      if (chdir(Work().c_str()) != 0) _exit(127);
+      const std::string tmpdir = "TMPDIR=" + Temp().string();
+      std::vector<const char*> argv = {"env", "-u", "PKTMP", tmpdir.c_str(), PROGRAM_VESK};
+      for (const std::string& a : args) argv.push_back(a.c_str());
+      argv.push_back(nullptr);
+      execv("/usr/bin/env", const_cast<char* const*>(argv.data()));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return -1;
+    std::string shown;
+    char buffer[256];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (shown.find(waitFor) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      const ssize_t got = read(out[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      shown.append(buffer, static_cast<size_t>(got));
+    }
+    EXPECT_NE(shown.find(waitFor), std::string::npos) << shown;
+    if (signal == 0)
+      close(in[1]);
+    else
+      kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (signal != 0) close(in[1]);
+    close(out[0]);
+    return status;
+  }
+};
+
+TEST_F(VeskStop, EndingAtAQuestionInsideTheRewriteLeavesTheOldPacket) {
+  Put("ONE.PAS", "{VESK=ME,One,ONE}\r\none\r\n");
+  Put("TWO.PAS", "{VESK=ME,Two,TWO}\r\ntwo\r\n");
+  ASSERT_EQ(Vesk({"/A", "PKT", "ONE.PAS"}, "T\r").exitCode, 0);
+  const std::string before = Bytes("PKT.VSK");
+  const struct {
+    const char* name;
+    int signal;
+  } stops[] = {{"end of input", 0}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+  for (const auto& stop : stops) {
+    const int status = RunUntilThenStop({"/A", "/C", "PKT", "TWO.PAS"}, "T\r", "(Y/N/A/Q)", stop.signal);
+    if (stop.signal == 0)
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << stop.name << " " << status;
+    else
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop.signal) << stop.name << " " << status;
+    EXPECT_EQ(Bytes("PKT.VSK"), before) << stop.name;
+    EXPECT_FALSE(fs::exists(Work() / "PKT.)1(")) << stop.name;
+    EXPECT_FALSE(fs::exists(Work() / "PKT.)2(")) << stop.name;
+  }
+}
+
+TEST_F(VeskStop, EndingInsideTheRewriteOfANewPacketLeavesNoPacket) {
+  Put("TWO.PAS", "{VESK=ME,Two,TWO}\r\ntwo\r\n");
+  const int status = RunUntilThenStop({"/A", "/C", "NEW", "TWO.PAS"}, "T\r", "(Y/N/A/Q)", 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  for (const char* name : {"NEW.VSK", "NEW.)1(", "NEW.)2("}) EXPECT_FALSE(fs::exists(Work() / name)) << name;
+  EXPECT_EQ(Vesk({"/A", "NEW", "TWO.PAS"}, "T\r").exitCode, 0) << "the next run creates the packet";
+}
+
+}  // namespace
