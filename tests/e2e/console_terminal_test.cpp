@@ -246,7 +246,8 @@ TEST_F(TmuxDemo, StoppedProgramEndsOnKill) {
   // instead of stopping again on the terminal.
   const auto resumed = scratch_.path() / "resumed";
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(resumed) && std::filesystem::file_size(resumed) > 0; }));
-  const std::regex terminated("\\[1\\][-+] +Terminated +.*console_demo.*");
+  // The job line names the program by its path, which may wrap; its start is enough.
+  const std::regex terminated("\\[1\\][-+] +Terminated +.*");
   std::vector<std::string> rows;
   ASSERT_TRUE(WaitFor([&] {
     rows = Rows();
