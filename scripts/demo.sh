@@ -3,7 +3,9 @@
 # bundled sample snippets in a scratch folder: vesk builds a packet from the
 # snippets, deletes a member and adds it back, retitles the packet; the
 # packet is listed and extracted; then KD5817 turns the packet into printable
-# blocks, tests them and decodes them back to an identical packet.
+# blocks, tests them and decodes them back to an identical packet; last, a
+# maintainer's payload of new snippets becomes a distributable updater, which
+# merges them into the packet (and adds nothing when run again).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -12,6 +14,8 @@ build="$root/build/demo"
 vesk="$build/archiver/vesk"
 tool="$build/tools/packet_tool"
 kd5817="$build/encoder/kd5817"
+vpayload="$build/tools/vpayload/vpayload"
+vupdate="$build/updater/vupdate"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root"/examples/snippets/* "$work/"
@@ -55,3 +59,20 @@ cd decoded
 "$kd5817" D ../SNIPPETS.XX </dev/null
 cmp SNIPPETS.VSK ../SNIPPETS.VSK
 echo "decoded SNIPPETS.VSK is byte-identical to the packet"
+cd "$work"
+
+echo
+echo "== vpayload: new snippets, one folder per target packet, appended to a copy of vupdate"
+"$vpayload" "$root/examples/payload" "$vupdate" VUPDATE.NEW </dev/null
+mkdir run
+cp "$root/examples/NEWFOR.300" run/
+echo
+echo "== VUPDATE.NEW run in another folder: Enter confirms the packet directory, Esc closes the notes"
+(cd run && printf '\r\033' | VESK="$work" ../VUPDATE.NEW)
+"$tool" list SNIPPETS.VSK
+echo
+echo "== a second run finds every new snippet already there"
+cp SNIPPETS.VSK BEFORE.VSK
+(cd run && printf '\r\033' | VESK="$work" ../VUPDATE.NEW)
+cmp SNIPPETS.VSK BEFORE.VSK
+echo "the packet is unchanged"
