@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "engine/member_compress.h"
 #include "host/dos_fs.h"
 #include "host/exit_chain.h"
 #include "textutil/paths.h"
@@ -40,6 +41,10 @@ RewriteNames RewriteNamesFor(const std::string& packetName) {
 host::DosError RecoverInterruptedRewrite(const PacketEngine& engine, const std::string& packetName) {
   if (packetName.empty()) return 0;
   const RewriteNames names = RewriteNamesFor(packetName);
+  // A packet that bears a rewrite name itself (a copy kept under it) is no
+  // leftover of its own: there is nothing to finish, and it is never erased.
+  if (SameFileKey(names.source) == SameFileKey(packetName) || SameFileKey(names.output) == SameFileKey(packetName))
+    return 0;
   if (!IsPlainFile(names.source)) return 0;
   if (IsPlainFile(packetName)) {
     // The new packet was flushed before its rename: when it reads whole, only

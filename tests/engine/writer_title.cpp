@@ -132,6 +132,24 @@ TEST_F(WriterTitle, ReplaceTitleAppendsOneRecordOrLeavesThePacketAsItWas) {
   }
 }
 
+// A packet kept under a rewrite name is opened as any other, not taken for
+// its own leftover and erased.
+TEST_F(WriterTitle, PacketNamedLikeALeftoverIsNotItsOwnLeftover) {
+  ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
+  AppendTitleTo("P.VSK", "Kept", 1);
+  const std::string packet = Bytes("P.VSK");
+  for (const char* name : {"COPY.)1(", "COPY.)2("}) {
+    SCOPED_TRACE(name);
+    Put(name, packet);
+    PacketEngine engine;
+    engine.OpenPacket(name);
+    EXPECT_EQ(engine.PacketStatus, 0);
+    engine.ClosePacket();
+    ASSERT_TRUE(Exists(name));
+    EXPECT_EQ(Bytes(name), packet);
+  }
+}
+
 // A D\NAME.)1( beside the packet: finished when the packet reads whole,
 // otherwise both kept and the rewrite refused with a message naming both.
 TEST_F(WriterTitle, LeftoverBesideThePacketIsFinishedOnlyWhenThePacketReadsWhole) {
