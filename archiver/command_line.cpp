@@ -12,7 +12,29 @@ constexpr size_t kParameterCapacity = 127;
 
 bool IsSwitchNeighbour(char ch) { return ch == ' ' || ch == '-' || ch == '/'; }
 
+// The blank-separated word of the tail that holds position `at`.
+std::string_view WordAt(std::string_view tail, size_t at) {
+  const size_t start = tail.rfind(' ', at);
+  const size_t from = start == std::string_view::npos ? 0 : start + 1;
+  const size_t end = tail.find(' ', at);
+  return tail.substr(from, (end == std::string_view::npos ? tail.size() : end) - from);
+}
+
+// The first occurrence of `pair` that does not stand inside a path.
+size_t FindSwitchText(std::string_view tail, std::string_view pair) {
+  for (size_t at = tail.find(pair); at != std::string_view::npos; at = tail.find(pair, at + 1))
+    if (!IsPathWord(WordAt(tail, at))) return at;
+  return std::string_view::npos;
+}
+
 }  // namespace
+
+bool IsPathWord(std::string_view word) {
+  if (word.find('/') == std::string_view::npos) return false;
+  size_t i = 0;
+  while (i + 1 < word.size() && (word[i] == '/' || word[i] == '-') && word[i + 1] != '/' && word[i + 1] != '-') i += 2;
+  return i == 0 || word.find('/', i) != std::string_view::npos;
+}
 
 std::string CommandTail(const std::vector<std::string>& arguments) {
   std::string tail;
@@ -23,8 +45,8 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
 bool TakeSwitch(std::string& tail, char letter) {
   const std::string upper = textutil::UpperStr(tail);
   const char wanted = textutil::UpCase(letter);
-  size_t at = upper.find(std::string{'/', wanted});
-  if (at == std::string::npos) at = upper.find(std::string{'-', wanted});
+  size_t at = FindSwitchText(upper, std::string{'/', wanted});
+  if (at == std::string::npos) at = FindSwitchText(upper, std::string{'-', wanted});
   if (at == std::string::npos) return false;
   // Only the first occurrence counts; it must stand apart from the words around it.
   const bool given = at == 0 || (at + 2 < upper.size() && IsSwitchNeighbour(upper[at + 2])) ||
@@ -53,7 +75,7 @@ ParseOutcome ParseCommandLine(RunState& run, std::string tail) {
   while (!textutil::IsBlank(tail)) {
     tail = textutil::Trim(tail);
     const std::string parameter = textutil::CutTo(textutil::ExtractToken(tail, ' '), kParameterCapacity);
-    if (parameter[0] == '/' || parameter[0] == '-') {
+    if ((parameter[0] == '/' || parameter[0] == '-') && !IsPathWord(parameter)) {
       run.con.Print(parameter + " is an invalid option\n");
       return ParseOutcome::kUsage;
     }

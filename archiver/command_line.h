@@ -2,6 +2,7 @@
 // from it, then the packet name and the items among the remaining words.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archiver/run_state.h"
@@ -10,6 +11,12 @@ namespace vesk {
 
 // The tail as the program receives it on this host: the arguments joined by single blanks.
 std::string CommandTail(const std::vector<std::string>& arguments);
+// On this host "/" also separates directories, so a word holding "/" is a
+// path unless it is made of switches ("/A/C", "-A", "/APACKET"). Switch
+// text inside a path is never taken for a switch ("src/d/X.PAS" does not
+// ask for a delete), and a path that starts with "/" is an item, not an
+// invalid option.
+bool IsPathWord(std::string_view word);
 // True when the switch `letter` counts as given; it is then deleted from `tail`.
 bool TakeSwitch(std::string& tail, char letter);
 // The packet name as stored: ".VSK" added when it has no extension, upper case, at most 79.

@@ -21,7 +21,11 @@ TEST(VeskSwitches, RecognisedWhereTheyStandApartAndDeletedFromTheTail) {
       {"/APACKET", 'A', true, "PACKET"},       // at the very start
       {"PKT /A", 'A', true, "PKT "},           // a blank just before
       {"PKT XY/AB", 'A', false, "PKT XY/AB"},  // inside a word
-      {"PKT X/AB", 'A', true, "PKT XB"},      // two before is a blank
+      {"PKT X/AB", 'A', false, "PKT X/AB"},   // a path on this host, not "X" and "/AB"
+      {"PKT /A X/AB", 'A', true, "PKT  X/AB"},  // the first occurrence outside paths
+      {"/A PKT src/d/X.PAS", 'D', false, "/A PKT src/d/X.PAS"},
+      {"/A PKT /data/x.pas", 'D', false, "/A PKT /data/x.pas"},
+      {"/A PKT /home/x.pas", 'H', false, "/A PKT /home/x.pas"},
       {"MY-ALPHA.PAS /D", 'A', false, "MY-ALPHA.PAS /D"},
       {"PKT X.PAS", 'A', false, "PKT X.PAS"},
       {"PKT /D -D", 'D', true, "PKT  -D"},     // only the first occurrence
@@ -32,6 +36,14 @@ TEST(VeskSwitches, RecognisedWhereTheyStandApartAndDeletedFromTheTail) {
     EXPECT_EQ(vesk::TakeSwitch(tail, c.letter), c.given) << c.tail << " /" << c.letter;
     EXPECT_EQ(tail, c.rest) << c.tail << " /" << c.letter;
   }
+}
+
+TEST(VeskSwitches, PathsAreWordsEvenWhenTheyStartWithASlash) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/A/C", false}, {"-A", false}, {"/APACKET", false}, {"X.PAS", false},      {"src/d/X.PAS", true},
+      {"/data/x.pas", true}, {"x/d.pas", true}, {"./X.PAS", true},   {"/A/home/x", true},
+  };
+  for (const auto& [word, path] : cases) EXPECT_EQ(vesk::IsPathWord(word), path) << word;
 }
 
 TEST(VeskSwitches, PacketNameGetsTheDefaultExtensionOnlyWhenItHasNone) {

@@ -77,6 +77,17 @@ TEST_F(VeskCommandLine, DeleteWinsOverAdd) {
   EXPECT_EQ(Title("PKT.VSK").memberCount, 1);
 }
 
+TEST_F(VeskCommandLine, SwitchLettersInsidePathsAreNotSwitches) {
+  MakePacket();
+  std::filesystem::create_directories(Work() / "src" / "d");
+  Put("src/d/ONE.PAS", "{VESK=ME,One again,ONE}\r\nnew one\r\n");
+  const testing_support::RunResult run = Vesk({"/A", "PKT", "src/d/ONE.PAS", (Work() / "src/d/ONE.PAS").string()}, "\r");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("Adding files to Archive (PKT.VSK)\n"), std::string::npos) << run.out;
+  EXPECT_EQ(Names("PKT.VSK"), (std::vector<std::string>{"ONE.PAS", "TWO.PAS"}));
+  EXPECT_EQ(Members("PKT.VSK").front().content, "new one\r\n");
+}
+
 TEST_F(VeskCommandLine, NoModeLeavesThePacketAsItWas) {
   MakePacket();
   const std::string before = Bytes("PKT.VSK");
