@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kTop = 6, kLeft = 3, kHeight = 7, kWidth = 76;
 constexpr console::Attr kWindowAttr = 15, kFieldAttr = 7, kEditAttr = 0x70;
-constexpr int kSingleLineFrame = 3;
 constexpr int kFieldColumn = 12;
 constexpr int kFromRow = 8, kSubjectRow = 9, kKeysRow = 10;
 constexpr size_t kFromWidth = 35, kSubjectWidth = 40, kKeysWidth = 65;
@@ -21,8 +20,9 @@ std::string Picture(char ch, size_t width) { return std::string(width, ch); }
 
 console::KeyCode AskMetadata(RunState& run, const std::string& fileName) {
   console::Console& con = run.con;
-  console::OpenWindow(con, kTop, kLeft, kHeight, kWidth, kWindowAttr, kWindowAttr, kSingleLineFrame,
-                      console::kShadowNone, console::kEffectNone);
+  console::OpenWindow(con, {.top = kTop, .left = kLeft, .height = kHeight, .width = kWidth,
+                            .innerAttr = kWindowAttr,
+                            .frameAttr = kWindowAttr, .frameStyle = console::kFrameSingle});
   console::WindowTitle(con, 0, console::kTitleCentred, kWindowAttr, " Filename : " + fileName + " ");
 
   console::EntryForm form(con);

@@ -37,7 +37,7 @@ Button MakeButton(int row, int col, Attr plainAttr, Attr markAttr, int kind, std
 
 void DrawButton(Console& con, const Button& b) {
   if (b.kind == kButtonPanel) {
-    DrawPanel(con, b.row, b.col, 3, b.width + 4, b.plainAttr, 3, kEffectNone, kPanelRaised);
+    DrawPanel(con, b.row, b.col, 3, b.width + 4, b.plainAttr, kFrameSingle, kEffectNone, kPanelRaised);
     WriteMarkup(con, b.row + 1, b.col + 2, b.markAttr, b.plainAttr, b.text);
     return;
   }
@@ -50,7 +50,7 @@ void PressButton(Console& con, const Button& b) {
   std::vector<CellBytes> saved;
   for (int r = 0; r < rows; ++r) saved.push_back(SaveRow(con, b.row + r));
   if (b.kind == kButtonPanel) {
-    DrawPanel(con, b.row, b.col, 3, b.width + 4, b.plainAttr, 3, kEffectNone, kPanelSunken);
+    DrawPanel(con, b.row, b.col, 3, b.width + 4, b.plainAttr, kFrameSingle, kEffectNone, kPanelSunken);
     WriteMarkup(con, b.row + 1, b.col + 2, b.markAttr, b.plainAttr, b.text);
   } else {
     // The shadow's cells go blank and the text moves one column into it.

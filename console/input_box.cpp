@@ -19,7 +19,11 @@ KeyCode InputBox(Console& con, std::string& value, std::string_view title, std::
   Sweep(con);
   const int rows = con.screen.Rows(), cols = con.screen.Cols();
   const int row = rows / 2 + 2, col = cols / 2 - cols / 3 - 5;
-  OpenPanelWindow(con, row, col, 3, kBoxWidth, boxAttr, boxAttr, 3, 13, kEffectExplode, kPanelSunken);
+  OpenPanelWindow(con,
+                  {.top = row, .left = col, .height = 3, .width = kBoxWidth, .innerAttr = boxAttr,
+                   .frameAttr = boxAttr, .frameStyle = kFrameSingle, .shadowStyle = kShadowTintLeft,
+                   .effect = kEffectExplode},
+                  kPanelSunken);
   WindowTitle(con, 0, kTitleCentred, titleAttr, title);
   // A prompt too long for the box is cut so that a field column stays inside it.
   prompt = prompt.substr(0, size_t(kFieldSpace - 1));

@@ -13,7 +13,9 @@ namespace {
 
 constexpr Attr kWhite = 15;
 
-int PanelFrameStyle(int style) { return (style >= 2 && style <= 4) ? style : 3; }
+int PanelFrameStyle(int style) {
+  return (style >= kFrameSingle2 && style <= kFrameDouble) ? style : kFrameSingle;
+}
 
 }  // namespace
 
@@ -39,13 +41,14 @@ void DrawPanel(Console& con, int top, int left, int height, int width, Attr attr
   }
 }
 
-void OpenPanelWindow(Console& con, int top, int left, int height, int width, Attr innerAttr,
-                     Attr frameAttr, int frameStyle, int shadowStyle, int effect, int kind) {
-  const int style = PanelFrameStyle(frameStyle);
+void OpenPanelWindow(Console& con, const WindowSpec& spec, int kind) {
+  const int style = PanelFrameStyle(spec.frameStyle);
   const int before = con.windows.WindowCount;
-  OpenWindow(con, top, left, height, width, innerAttr, frameAttr, 0, shadowStyle, effect);
+  WindowSpec unframed = spec;
+  unframed.frameStyle = kFrameNone;
+  OpenWindow(con, unframed);
   if (con.windows.WindowCount == before) return;
-  DrawPanel(con, top, left, height, width, innerAttr, style, kEffectNone, kind);
+  DrawPanel(con, spec.top, spec.left, spec.height, spec.width, spec.innerAttr, style, kEffectNone, kind);
   con.windows.Top().FrameStyle = uint8_t(style);
   UseTopWindowInterior(con);
   GotoRC(con, con.screen.textWindow.top, con.screen.textWindow.left);
@@ -67,24 +70,29 @@ void OpenDoublePanelWindow(Console& con, int top, int left, int innerHeight, int
 
   const int outerTop = top - 1, outerLeft = left - 2, outerWidth = innerWidth + 4;
   const int before = con.windows.WindowCount;
-  OpenWindow(con, outerTop, outerLeft, outerHeight, outerWidth, attr, attr, 0, shadowStyle, effect);
+  OpenWindow(con, {.top = outerTop, .left = outerLeft, .height = outerHeight, .width = outerWidth,
+                   .innerAttr = attr, .frameAttr = attr, .shadowStyle = shadowStyle, .effect = effect});
   if (con.windows.WindowCount == before) return;
-  DrawPanel(con, outerTop, outerLeft, outerHeight, outerWidth, attr, 3, kEffectNone, kPanelRaised);
-  DrawPanel(con, top, left, innerHeight, innerWidth, attr, 3, kEffectNone, kPanelSunken);
+  DrawPanel(con, outerTop, outerLeft, outerHeight, outerWidth, attr, kFrameSingle, kEffectNone, kPanelRaised);
+  DrawPanel(con, top, left, innerHeight, innerWidth, attr, kFrameSingle, kEffectNone, kPanelSunken);
   WindowRec& w = con.windows.Top();
   w.Top = uint8_t(top);
   w.Left = uint8_t(left);
   w.Height = uint8_t(std::max(innerHeight, 1));
   w.Width = uint8_t(std::max(innerWidth, 1));
-  w.FrameStyle = kFrameStylePanelOuter;
+  w.FrameStyle = kFramePanelOuter;
   UseTopWindowInterior(con);
   GotoRC(con, con.screen.textWindow.top, con.screen.textWindow.left);
 }
 
 void ShowNotice(Console& con, int top, int left, Attr innerAttr, Attr frameAttr, Attr textAttr,
                 std::string_view text) {
-  OpenPanelWindow(con, top, left, 3, int(text.size()) + 4, innerAttr, frameAttr, 3, 12,
-                  kEffectExplode, kPanelSunken);
+  OpenPanelWindow(con,
+                  {.top = top, .left = left, .height = 3, .width = int(text.size()) + 4,
+                   .innerAttr = innerAttr,
+                   .frameAttr = frameAttr, .frameStyle = kFrameSingle, .shadowStyle = kShadowTintRight,
+                   .effect = kEffectExplode},
+                  kPanelSunken);
   const Attr blink = con.settings.blinkEnabled ? 0x80 : 0;
   WriteAt(con, top + 1, left + 2, Attr(textAttr | blink), text);
 }

@@ -4,16 +4,15 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/window_stack.h"
 
 namespace console {
 
-constexpr int kPanelRaised = 7;
-constexpr int kPanelSunken = 8;
-
 void DrawPanel(Console& con, int top, int left, int height, int width, Attr attr, int frameStyle,
                int effect, int kind);
-void OpenPanelWindow(Console& con, int top, int left, int height, int width, Attr innerAttr,
-                     Attr frameAttr, int frameStyle, int shadowStyle, int effect, int kind);
+// A window without a frame holding a panel of `kind` with the spec's frame
+// style (2, 3 or 4; any other becomes 3).
+void OpenPanelWindow(Console& con, const WindowSpec& spec, int kind);
 void OpenDoublePanelWindow(Console& con, int top, int left, int innerHeight, int innerWidth,
                            int outerHeight, Attr attr, int shadowStyle, int effect);
 void ShowNotice(Console& con, int top, int left, Attr innerAttr, Attr frameAttr, Attr textAttr,

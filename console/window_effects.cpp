@@ -102,12 +102,12 @@ void CloseWithEffect(Console& con, const WindowRec& w, int frameStyle, const Rec
   if (saved.empty()) return;  // nothing was saved: the image stays
   if (con.Animated()) {
     switch (w.Effect) {
-      case 20: Implode(con, w, frameStyle, area, saved); break;
-      case 22: OpenFromMiddle(con, area, saved); break;
-      case 23: SlideOff(con, w, 0, 1, area, saved); break;
-      case 24: SlideOff(con, w, 0, -1, area, saved); break;
-      case 25: SlideOff(con, w, -1, 0, area, saved); break;
-      case 26: SlideOff(con, w, 1, 0, area, saved); break;
+      case kEffectExplode: Implode(con, w, frameStyle, area, saved); break;
+      case kEffectCloseFromMiddle: OpenFromMiddle(con, area, saved); break;
+      case kEffectSlideRight: SlideOff(con, w, 0, 1, area, saved); break;
+      case kEffectSlideLeft: SlideOff(con, w, 0, -1, area, saved); break;
+      case kEffectSlideUp: SlideOff(con, w, -1, 0, area, saved); break;
+      case kEffectSlideDown: SlideOff(con, w, 1, 0, area, saved); break;
       default: break;
     }
   }

@@ -12,8 +12,14 @@ constexpr Attr kShadowAttr = 8;
 constexpr uint8_t kLightShade = 0xB0, kMediumShade = 0xB1;
 constexpr uint8_t kUpperHalf = 0xDF, kFullBlock = 0xDB, kLowerHalf = 0xDC;
 
-bool ShadowOnRight(int style) { return style == 12 || style == 14 || style == 16 || style == 19; }
-bool ShadowOnLeft(int style) { return style == 13 || style == 15 || style == 17 || style == 18; }
+bool ShadowOnRight(int style) {
+  return style == kShadowTintRight || style == kShadowLightRight || style == kShadowMediumRight ||
+         style == kShadowBlockRight;
+}
+bool ShadowOnLeft(int style) {
+  return style == kShadowTintLeft || style == kShadowLightLeft || style == kShadowMediumLeft ||
+         style == kShadowBlockLeft;
+}
 
 Attr ShadowAttr(const Console& con, const WindowRec& w) {
   int probeRow = w.Top + w.Height + 1;
@@ -48,7 +54,7 @@ Rect CoveredArea(const WindowRec& w) {
     area.left -= 2;
     area.bottom += 1;
   }
-  if (w.FrameStyle == kFrameStylePanelOuter) {
+  if (w.FrameStyle == kFramePanelOuter) {
     area.top -= 1;
     area.left -= 2;
     area.right += 2;
@@ -61,14 +67,17 @@ Rect CoveredArea(const WindowRec& w) {
 // towards the shadow's side.
 void DrawShadow(Console& con, const WindowRec& w) {
   const int style = w.ShadowStyle;
-  if (style == 18 || style == 19) return DrawBlockShadow(con, w, style == 19);
-  if (style < 12 || style > 17) return;
+  if (style == kShadowBlockLeft || style == kShadowBlockRight)
+    return DrawBlockShadow(con, w, style == kShadowBlockRight);
+  if (style < kShadowTintRight || style > kShadowMediumLeft) return;
   Screen& screen = con.screen;
   const Attr attr = ShadowAttr(con, w);
   const bool right = ShadowOnRight(style);
   const int bottom = w.Top + w.Height - 1, lastCol = w.Left + w.Width - 1;
   auto shade = [&](int row, int col) {
-    uint8_t ch = style <= 13 ? screen.At(row, col).ch : style <= 15 ? kLightShade : kMediumShade;
+    uint8_t ch = style <= kShadowTintLeft    ? screen.At(row, col).ch
+                 : style <= kShadowLightLeft ? kLightShade
+                                             : kMediumShade;
     screen.Put(row, col, Cell{ch, attr});
   };
   const int sideFirst = right ? lastCol + 1 : w.Left - 2;

@@ -33,8 +33,7 @@ void UseTopWindowInterior(Console& con) {
   con.screen.textWindow = interior.Empty() ? con.screen.Whole() : interior;
 }
 
-void OpenWindow(Console& con, int top, int left, int height, int width, Attr innerAttr,
-                Attr frameAttr, int frameStyle, int shadowStyle, int effect) {
+void OpenWindow(Console& con, const WindowSpec& spec) {
   WindowStack& stack = con.windows;
   if (stack.WindowCount == kMaxWindows) {
     con.Print("\a\aToo Many Windows!\n");
@@ -45,9 +44,9 @@ void OpenWindow(Console& con, int top, int left, int height, int width, Attr inn
   below.SavedRow = AtLeastOne(con.screen.cursorRow);
   ++stack.WindowCount;
   WindowRec& w = stack.Top();
-  w = WindowRec{AtLeastOne(top),        AtLeastOne(left),        AtLeastOne(height),
-                AtLeastOne(width),      innerAttr,               frameAttr,
-                uint8_t(frameStyle),    uint8_t(shadowStyle),    uint8_t(effect)};
+  w = WindowRec{AtLeastOne(spec.top),         AtLeastOne(spec.left),         AtLeastOne(spec.height),
+                AtLeastOne(spec.width),       spec.innerAttr,                spec.frameAttr,
+                uint8_t(spec.frameStyle),     uint8_t(spec.shadowStyle),     uint8_t(spec.effect)};
   const uint16_t shape = SaveCursorShape(con);
   HideCursor(con);
 
@@ -72,7 +71,8 @@ void CloseWindowWithEffect(Console& con) {
   const size_t index = size_t(stack.WindowCount);
   const WindowRec& w = stack.entries[index];
   // Panel frames have no box of their own to shrink; a single line stands in.
-  const int style = (w.FrameStyle == 11 || w.FrameStyle == 12) ? 3 : w.FrameStyle;
+  const int style =
+      (w.FrameStyle == kFramePanelOuter || w.FrameStyle == kFrameSingle12) ? kFrameSingle : w.FrameStyle;
   CloseWithEffect(con, w, style, stack.savedArea[index], stack.saved[index]);
   stack.saved[index].clear();
   stack.saved[index].shrink_to_fit();

@@ -4,20 +4,22 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/window_styles.h"
 
 namespace console {
 
-constexpr int kShadowNone = 11;
-constexpr int kEffectExplode = 20;
-constexpr int kEffectNone = 21;
-constexpr int kFrameStylePanelOuter = 11;
-constexpr int kTitleBottomEdge = 5;
-constexpr int kTitleLeft = 7, kTitleRight = 8, kTitleCentred = 0;
+// Where a window goes and how it looks.
+struct WindowSpec {
+  int top = 1, left = 1, height = 1, width = 1;
+  Attr innerAttr = 7, frameAttr = 7;
+  int frameStyle = kFrameNone;
+  int shadowStyle = kShadowNone;
+  int effect = kEffectNone;
+};
 
 // With 30 windows open: two bells and "Too Many Windows!" on the line
 // output, and nothing is opened.
-void OpenWindow(Console& con, int top, int left, int height, int width, Attr innerAttr,
-                Attr frameAttr, int frameStyle, int shadowStyle, int effect);
+void OpenWindow(Console& con, const WindowSpec& spec);
 // Closes the top window at once.
 void CloseWindow(Console& con);
 // Closes the top window with the effect it was opened with.

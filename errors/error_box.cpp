@@ -20,8 +20,6 @@ namespace {
 constexpr int kBoxTop = 10;
 constexpr int kBoxMarginWidth = 25;  // frame, labels and blanks around the longest text
 constexpr int kScreenWidth = 80;
-constexpr int kFrameStyle = 3;
-constexpr int kTitleTopEdge = 0;
 constexpr console::Attr kBoxAttr = 0xB8, kTitleAttr = 0x7E, kLabelAttr = 0xB6;
 // The box's colours leave the buttons' own open: the hot letter stands out
 // in yellow on the buttons' white-on-blue.
@@ -83,9 +81,10 @@ void DrawBox(console::Console& con, const ErrorContext& context, const BoxText& 
   const int left = std::max(1, (kScreenWidth - width) / 2);
   const int labelCol = left + 2, valueCol = labelCol + 21;
   const int height = withAdvice ? 11 : 9;
-  console::OpenWindow(con, kBoxTop, left, height, width, kBoxAttr, kBoxAttr, kFrameStyle,
-                      console::kShadowNone, console::kEffectNone);
-  console::WindowTitle(con, kTitleTopEdge, console::kTitleCentred, kTitleAttr,
+  console::OpenWindow(con, {.top = kBoxTop, .left = left, .height = height, .width = width,
+                            .innerAttr = kBoxAttr,
+                            .frameAttr = kBoxAttr, .frameStyle = console::kFrameSingle});
+  console::WindowTitle(con, console::kTitleTopEdge, console::kTitleCentred, kTitleAttr,
                        CategoryTitle(box.category));
   // Values stop short of the right frame edge.
   const size_t valueRoom = size_t(std::max(0, left + width - 1 - valueCol));

@@ -31,7 +31,6 @@ namespace {
 constexpr size_t kLeadBytes = 5;
 // The conversion window and what it shows.
 constexpr int kWindowTop = 18, kWindowLeft = 8, kWindowHeight = 4, kWindowWidth = 63;
-constexpr int kFrameStyle = 3, kShadowStyle = 12;
 constexpr int kInfoRow = 19, kInfoCol = 10;
 constexpr int kBarRow = 20, kBarCol = 10, kBarWidth = 59;
 constexpr int kTimeRow = 16, kTimeCol = 59;
@@ -206,8 +205,13 @@ void ConvertPacket(UpdateContext& ctx, std::string path) {
   path = textutil::CutTo(path, textutil::kPathCapacity);
   UnwrapPacket(ctx, path);
 
-  console::OpenPanelWindow(ctx.con, kWindowTop, kWindowLeft, kWindowHeight, kWindowWidth, ctx.scheme[0],
-                           ctx.scheme[0], kFrameStyle, kShadowStyle, console::kEffectExplode, console::kPanelRaised);
+  console::OpenPanelWindow(ctx.con,
+                           {.top = kWindowTop, .left = kWindowLeft, .height = kWindowHeight,
+                            .width = kWindowWidth,
+                            .innerAttr = ctx.scheme[0], .frameAttr = ctx.scheme[0],
+                            .frameStyle = console::kFrameSingle,
+                            .shadowStyle = console::kShadowTintRight, .effect = console::kEffectExplode},
+                           console::kPanelRaised);
   console::WindowTitle(ctx.con, 0, console::kTitleCentred, ctx.scheme[3], " Convert VESK File ");
   engine.SetFilterHook([](std::string&, MemberHeader&) { return true; });
   const std::string packetName = textutil::JustFilename(path);

@@ -18,11 +18,9 @@ namespace updater {
 namespace {
 
 constexpr console::Attr kBackgroundAttr = 7;
-constexpr int kMainShadow = 11;
 constexpr int kIntroRow = 4, kIntroCol = 5;
 constexpr int kDirectoryRow = 22, kDirectoryCol = 4, kDirectoryWidth = 75;
 constexpr int kProgressTop = 15, kProgressLeft = 5, kProgressHeight = 5, kProgressWidth = 68;
-constexpr int kProgressFrame = 3, kProgressShadow = 12;
 constexpr int kMemberRow = 16, kMemberCol = 7, kMemberWidth = 58, kCounterWidth = 4;
 constexpr int kTimeCol = 59;
 constexpr int kBarRow = 17, kBarCol = 7, kBarWidth = 64;
@@ -51,7 +49,7 @@ void FillBackground(UpdateContext& ctx) {
 void DrawMainScreen(UpdateContext& ctx) {
   console::Console& con = ctx.con;
   const int rows = con.screen.Rows(), cols = con.screen.Cols();
-  console::OpenDoublePanelWindow(con, 1, 1, rows, cols, rows, ctx.scheme[0], kMainShadow, console::kEffectExplode);
+  console::OpenDoublePanelWindow(con, 1, 1, rows, cols, rows, ctx.scheme[0], console::kShadowNone, console::kEffectExplode);
   // The title sits on the outer panel's top edge, one row above the window.
   const std::string_view title = " VESK Disk Update Program ";
   const console::WindowRec& window = con.windows.Top();
@@ -68,8 +66,11 @@ void DrawDirectoryLine(UpdateContext& ctx, const std::string& directory) {
 }
 
 void OpenProgressWindow(UpdateContext& ctx, const std::string& workPacket) {
-  console::OpenPanelWindow(ctx.con, kProgressTop, kProgressLeft, kProgressHeight, kProgressWidth, ctx.scheme[0],
-                           ctx.scheme[0], kProgressFrame, kProgressShadow, console::kEffectExplode,
+  console::OpenPanelWindow(ctx.con,
+                           {.top = kProgressTop, .left = kProgressLeft, .height = kProgressHeight,
+                            .width = kProgressWidth, .innerAttr = ctx.scheme[0], .frameAttr = ctx.scheme[0],
+                            .frameStyle = console::kFrameSingle, .shadowStyle = console::kShadowTintRight,
+                            .effect = console::kEffectExplode},
                            console::kPanelRaised);
   std::string name = textutil::JustFilename(workPacket);
   name = name.substr(0, name.find('.'));

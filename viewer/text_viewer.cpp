@@ -14,8 +14,6 @@
 namespace viewer {
 namespace {
 
-constexpr int kFramedShadow = 12;  // attribute-only shadow, right and below
-constexpr int kFrameSingle = 3;
 constexpr size_t kMessageLength = 80;
 constexpr int kMessageColumn = 3;
 constexpr int kLineOffset = 30, kColumnOffset = 43, kStripOffset = 54, kPrintOffset = 66;
@@ -38,15 +36,18 @@ void TextViewer::OpenLayout(std::string_view title) {
   if (fullScreen) {
     // No frame: the title takes the window's first row, the status line the
     // screen's last row.
-    console::OpenWindow(con_, 1, 1, rows - 1, cols, colours.text, colours.frame, 0,
-                        console::kShadowNone, console::kEffectNone);
+    console::OpenWindow(con_, {.top = 1, .left = 1, .height = rows - 1, .width = cols,
+                               .innerAttr = colours.text,
+                               .frameAttr = colours.frame});
     console::WindowTitle(con_, 0, console::kTitleCentred, colours.title, heading);
     SetArea(2, 1, rows - 1, cols);
   } else {
     // The caller gives no area: the window leaves room for its shadow and
     // puts the status line on the screen's last row, below the shadow.
-    console::OpenWindow(con_, 1, 1, rows - 2, cols - 2, colours.text, colours.frame, kFrameSingle,
-                        kFramedShadow, console::kEffectNone);
+    console::OpenWindow(con_, {.top = 1, .left = 1, .height = rows - 2, .width = cols - 2,
+                               .innerAttr = colours.text,
+                               .frameAttr = colours.frame, .frameStyle = console::kFrameSingle,
+                               .shadowStyle = console::kShadowTintRight});
     console::WindowTitle(con_, 0, console::kTitleCentred, colours.title, heading);
     SetArea(2, 2, rows - 3, cols - 3);
   }

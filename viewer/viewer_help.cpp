@@ -33,7 +33,6 @@ constexpr std::array<std::string_view, 18> kHelpLines = {
 
 constexpr int kTop = 2, kLeft = 20, kHeight = 22, kWidth = 40;
 constexpr int kAreaTop = 4, kAreaLeft = 22, kAreaBottom = 21, kAreaRight = 58;
-constexpr int kFrameSingle = 3;
 constexpr console::Attr kBlink = 0x80;
 
 class HelpBrowser : public LineBrowser {
@@ -49,8 +48,9 @@ class HelpBrowser : public LineBrowser {
 }  // namespace
 
 void TextViewer::Help() {
-  console::OpenWindow(con_, kTop, kLeft, kHeight, kWidth, colours.text, colours.text, kFrameSingle,
-                      console::kShadowNone, console::kEffectNone);
+  console::OpenWindow(con_, {.top = kTop, .left = kLeft, .height = kHeight, .width = kWidth,
+                             .innerAttr = colours.text,
+                             .frameAttr = colours.text, .frameStyle = console::kFrameSingle});
   console::WindowTitle(con_, 0, console::kTitleCentred, colours.title, " VIEW : HELP ");
   const console::Attr blink = con_.settings.blinkEnabled ? kBlink : 0;
   console::WindowTitle(con_, console::kTitleBottomEdge, console::kTitleCentred,

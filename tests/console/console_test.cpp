@@ -64,7 +64,8 @@ TEST(Screen, ScrollAndResizeKeepTheCells) {
 TEST(ResetWindows, EmptiesTheStackAndOptionallyClears) {
   auto con = console_test::MakeConsole();
   WriteAt(*con, 1, 1, 7, "keep");
-  OpenWindow(*con, 2, 2, 5, 5, 7, 7, 2, kShadowNone, kEffectNone);
+  OpenWindow(*con, {.top = 2, .left = 2, .height = 5, .width = 5, .innerAttr = 7, .frameAttr = 7,
+                    .frameStyle = kFrameSingle2});
   ResetWindows(*con, 0x1E, false);
   EXPECT_EQ(con->windows.WindowCount, 0);
   EXPECT_EQ(con->windows.entries[0].InnerAttr, 7);

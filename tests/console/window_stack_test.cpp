@@ -21,7 +21,8 @@ TEST(WindowStack, MetadataWindowIsRestoredCellForCell) {
   const auto before = console_test::AllCells(*con);
   GotoRC(*con, 4, 9);
 
-  OpenWindow(*con, 6, 3, 7, 76, 15, 15, 3, kShadowNone, kEffectNone);
+  OpenWindow(*con, {.top = 6, .left = 3, .height = 7, .width = 76, .innerAttr = 15, .frameAttr = 15,
+                    .frameStyle = kFrameSingle});
   EXPECT_EQ(con->windows.WindowCount, 1);
   EXPECT_EQ(con->windows.savedArea[1], (Rect{6, 3, 12, 78}));
   EXPECT_EQ(con->screen.textWindow, (Rect{7, 4, 11, 77}));
@@ -45,7 +46,8 @@ TEST(WindowStack, MetadataWindowIsRestoredCellForCell) {
 
 TEST(WindowStack, TitleColumns) {
   auto con = console_test::MakeConsole();
-  OpenWindow(*con, 6, 3, 7, 76, 15, 15, 3, kShadowNone, kEffectNone);
+  OpenWindow(*con, {.top = 6, .left = 3, .height = 7, .width = 76, .innerAttr = 15, .frameAttr = 15,
+                    .frameStyle = kFrameSingle});
   const std::string title(20, 'T');
   WindowTitle(*con, 0, kTitleCentred, 0x1F, title);
   EXPECT_EQ(con->screen.At(6, 30).ch, 0xC4);
@@ -64,10 +66,13 @@ TEST(WindowStack, TitleColumns) {
 TEST(WindowStack, ThirtyWindowsThenTheThirtyFirstIsRefused) {
   std::string printed;
   auto con = console_test::MakeConsole("", 25, 80, false, &printed);
-  for (int i = 0; i < kMaxWindows; ++i) OpenWindow(*con, 2, 2 + i, 5, 10, 7, 7, 2, kShadowNone, kEffectNone);
+  for (int i = 0; i < kMaxWindows; ++i) OpenWindow(*con, {.top = 2, .left = 2 + i, .height = 5,
+                                                          .width = 10, .innerAttr = 7, .frameAttr = 7,
+                                                          .frameStyle = kFrameSingle2});
   EXPECT_EQ(con->windows.WindowCount, 30);
   const auto before = console_test::AllCells(*con);
-  OpenWindow(*con, 10, 10, 5, 10, 0x4F, 0x4F, 2, kShadowNone, kEffectNone);
+  OpenWindow(*con, {.top = 10, .left = 10, .height = 5, .width = 10, .innerAttr = 0x4F, .frameAttr = 0x4F,
+                    .frameStyle = kFrameSingle2});
   EXPECT_EQ(con->windows.WindowCount, 30);
   EXPECT_EQ(printed, "\a\aToo Many Windows!\n");
   // Only the teletype line of the message changed the screen, not a window.
@@ -80,7 +85,8 @@ TEST(WindowStack, ThirtyWindowsThenTheThirtyFirstIsRefused) {
 TEST(WindowStack, AttributeShadowOnTheRight) {
   auto con = console_test::MakeConsole();
   FillRect(*con, 1, 1, 25, 80, 0x17, 'x');
-  OpenWindow(*con, 3, 3, 4, 6, 0x70, 0x70, 2, 12, kEffectNone);
+  OpenWindow(*con, {.top = 3, .left = 3, .height = 4, .width = 6, .innerAttr = 0x70, .frameAttr = 0x70,
+                    .frameStyle = kFrameSingle2, .shadowStyle = kShadowTintRight});
   EXPECT_EQ(con->windows.savedArea[1], (Rect{3, 3, 7, 10}));
   EXPECT_THAT(Glyphs(*con, 2, 2, 8, 11), ElementsAre("xxxxxxxxxx",
                                                      "x┌────┐xxx",
@@ -104,14 +110,16 @@ TEST(WindowStack, AttributeShadowOnTheRight) {
 TEST(WindowStack, ShadeShadowOnTheRightAndTheStackedShadowAttribute) {
   auto con = console_test::MakeConsole();
   FillRect(*con, 1, 1, 25, 80, 0x17, 'x');
-  OpenWindow(*con, 3, 3, 4, 6, 0x70, 0x70, 2, 14, kEffectNone);
+  OpenWindow(*con, {.top = 3, .left = 3, .height = 4, .width = 6, .innerAttr = 0x70, .frameAttr = 0x70,
+                    .frameStyle = kFrameSingle2, .shadowStyle = kShadowLightRight});
   EXPECT_THAT(Glyphs(*con, 3, 8, 7, 11), ElementsAre("┐xxx", "│░░x", "│░░x", "┘░░x", "░░░x"));
   EXPECT_EQ(AttrAt(*con, 7, 5), 8);
   EXPECT_EQ(AttrAt(*con, 7, 4), 0x17);  // the row below starts two columns in
 
   // A window whose probe cell (two rows below, left column) already shows
   // the shadow attribute gets the other one.
-  OpenWindow(*con, 2, 5, 4, 4, 0x70, 0x70, 2, 14, kEffectNone);
+  OpenWindow(*con, {.top = 2, .left = 5, .height = 4, .width = 4, .innerAttr = 0x70, .frameAttr = 0x70,
+                    .frameStyle = kFrameSingle2, .shadowStyle = kShadowLightRight});
   EXPECT_EQ(AttrAt(*con, 7, 5), 8);
   EXPECT_EQ(AttrAt(*con, 3, 9), 7);
   EXPECT_EQ(AttrAt(*con, 6, 7), 7);
@@ -120,12 +128,14 @@ TEST(WindowStack, ShadeShadowOnTheRightAndTheStackedShadowAttribute) {
 TEST(WindowStack, ShadowsOnTheLeftAndBlockShadows) {
   auto con = console_test::MakeConsole();
   FillRect(*con, 1, 1, 25, 80, 0x17, 'x');
-  OpenWindow(*con, 3, 5, 3, 4, 0x70, 0x70, 1, 15, kEffectNone);
+  OpenWindow(*con, {.top = 3, .left = 5, .height = 3, .width = 4, .innerAttr = 0x70, .frameAttr = 0x70,
+                    .frameStyle = kFrameBlank, .shadowStyle = kShadowLightLeft});
   EXPECT_EQ(con->windows.savedArea[1], (Rect{3, 3, 6, 8}));
   EXPECT_THAT(Glyphs(*con, 3, 2, 6, 9), ElementsAre("xxx    x", "x░░    x", "x░░    x", "x░░░░xxx"));
   CloseWindow(*con);
 
-  OpenWindow(*con, 3, 5, 3, 4, 0x70, 0x70, 1, 19, kEffectNone);
+  OpenWindow(*con, {.top = 3, .left = 5, .height = 3, .width = 4, .innerAttr = 0x70, .frameAttr = 0x70,
+                    .frameStyle = kFrameBlank, .shadowStyle = kShadowBlockRight});
   EXPECT_THAT(Glyphs(*con, 3, 4, 6, 10), ElementsAre("x    ▄x", "x    █x", "x    █x", "xx▀▀▀▀x"));
   EXPECT_EQ(AttrAt(*con, 4, 9), 0x10);  // black on the blue that was there
 }
@@ -133,7 +143,8 @@ TEST(WindowStack, ShadowsOnTheLeftAndBlockShadows) {
 TEST(WindowStack, WindowWithoutSavedCopyLeavesItsImage) {
   auto con = console_test::MakeConsole();
   con->settings.rectMemory = 0;
-  OpenWindow(*con, 5, 5, 4, 10, 0x4F, 0x4F, 2, kShadowNone, kEffectNone);
+  OpenWindow(*con, {.top = 5, .left = 5, .height = 4, .width = 10, .innerAttr = 0x4F, .frameAttr = 0x4F,
+                    .frameStyle = kFrameSingle2});
   EXPECT_EQ(con->windows.WindowCount, 1);
   EXPECT_EQ(con->speaker.toneDivisor, kTimerClockHz / 220);
   EXPECT_EQ(Glyphs(*con, 25, 1, 25, 18)[0], " Out Of Memory !! ");
@@ -147,7 +158,9 @@ TEST(WindowStack, ClosingEffectsEndWithTheScreenRestored) {
     auto con = console_test::MakeConsole();
     console_test::FillPattern(*con);
     const auto before = console_test::AllCells(*con);
-    OpenWindow(*con, 4, 10, 8, 30, 0x1E, 0x1F, 4, 16, effect);
+    OpenWindow(*con, {.top = 4, .left = 10, .height = 8, .width = 30, .innerAttr = 0x1E,
+                      .frameAttr = 0x1F, .frameStyle = kFrameDouble, .shadowStyle = kShadowMediumRight,
+                      .effect = effect});
     EXPECT_EQ(con->screen.At(4, 10).ch, 0xC9) << effect;
     CloseWindowWithEffect(*con);
     EXPECT_EQ(console_test::AllCells(*con), before) << effect;
@@ -178,7 +191,7 @@ TEST(Panels, DoublePanelWindowClampsToTheScreen) {
     const auto before = console_test::AllCells(*con);
     OpenDoublePanelWindow(*con, 1, 1, c.rows, c.cols, c.rows, 0x17, kShadowNone, kEffectExplode);
     const WindowRec& w = con->windows.Top();
-    EXPECT_EQ(w.FrameStyle, kFrameStylePanelOuter);
+    EXPECT_EQ(w.FrameStyle, kFramePanelOuter);
     EXPECT_EQ((Rect{w.Top, w.Left, w.Top + w.Height - 1, w.Left + w.Width - 1}), c.inner) << c.cols;
     EXPECT_EQ(con->screen.textWindow,
               (Rect{c.inner.top + 1, c.inner.left + 1, c.inner.bottom - 1, c.inner.right - 1}));
@@ -223,7 +236,8 @@ TEST(Panels, NoticeIsASunkenPanelWithBlinkingText) {
 TEST(Panels, PanelWindowTakesStylesTwoToFourOnly) {
   for (int style : {2, 4, 5, 0}) {
     auto con = console_test::MakeConsole();
-    OpenPanelWindow(*con, 5, 10, 4, 8, 0x30, 0x3F, style, kShadowNone, kEffectNone, kPanelRaised);
+    OpenPanelWindow(*con, {.top = 5, .left = 10, .height = 4, .width = 8, .innerAttr = 0x30,
+                           .frameAttr = 0x3F, .frameStyle = style}, kPanelRaised);
     const int expected = style == 4 ? 4 : style == 2 ? 2 : 3;
     EXPECT_EQ(con->windows.Top().FrameStyle, expected) << style;
     EXPECT_EQ(con->screen.At(5, 10).ch, expected == 4 ? 0xC9 : 0xDA) << style;
@@ -237,7 +251,7 @@ TEST(WindowStack, FramelessTitleAndClosingWithNothingOpen) {
   auto con = console_test::MakeConsole();
   CloseWindowWithEffect(*con);  // nothing open: nothing happens
   EXPECT_EQ(con->windows.WindowCount, 0);
-  OpenWindow(*con, 3, 11, 4, 10, 0x1F, 0x1F, 0, kShadowNone, kEffectNone);
+  OpenWindow(*con, {.top = 3, .left = 11, .height = 4, .width = 10, .innerAttr = 0x1F, .frameAttr = 0x1F});
   EXPECT_EQ(con->screen.textWindow, (Rect{3, 11, 6, 20}));
   WindowTitle(*con, 0, kTitleLeft, 0x1E, "ab");
   WindowTitle(*con, kTitleBottomEdge, kTitleRight, 0x1E, "yz");

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   con->Print("console demo\n");  // a plain line before the screen is used
   ResetWindows(*con, 7, true);
   FillRect(*con, 1, 1, con->screen.Rows(), con->screen.Cols(), 0x17, 0xB1);
-  OpenWindow(*con, 5, 10, 7, 50, 0x1F, 0x1E, 4, 14, kEffectExplode);
+  OpenWindow(*con, {.top = 5, .left = 10, .height = 7, .width = 50, .innerAttr = 0x1F, .frameAttr = 0x1E,
+                    .frameStyle = kFrameDouble, .shadowStyle = kShadowLightRight, .effect = kEffectExplode});
   WindowTitle(*con, 0, kTitleCentred, 0x1E, " Console Demo ");
   if (std::strcmp(onEsc, "keys") == 0) {
     WriteAt(*con, 8, 13, 0x1F, "Keys : ");
