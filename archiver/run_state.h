@@ -42,6 +42,7 @@ struct RunState {
   uint32_t CurrentIdentifier = 0;
   std::string SavedDir;
   std::string WorkDir;  // full DOS path, no trailing "\"
+  std::string SharedWorkDir;  // the "$$FM$$" that holds WorkDir in the temporary folder, if so
   char LastKey = 0;
 
   // Each member's number by its stored name, read before an add or freshen,

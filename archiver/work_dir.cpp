@@ -2,6 +2,8 @@
 // it with everything below it.
 #include "archiver/work_dir.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -47,32 +49,43 @@ std::string ProblemText(host::PrivateDirectoryCheck check) {
 
 }  // namespace
 
+namespace {
+
+// Makes (or checks) a private directory; a refusal stops the run.
+void MakeOurs(RunState& run, std::string dir) {
+  const host::PrivateDirectoryCheck check = host::MakePrivateDirectory(dir);
+  if (check == host::PrivateDirectoryCheck::kReady) return;
+  run.WorkDir.clear();  // not ours: the exit procedure must leave it alone
+  StopRun(run, "Work directory " + dir + " " + ProblemText(check));
+}
+
+}  // namespace
+
+// The user's temporary folder is shared by every run of every program, so a
+// run there works in a directory of its own, "R" and its process number,
+// inside the private "$$FM$$": two runs at once never empty or fill each
+// other's work copies. Files left directly in "$$FM$$" are a leftover and
+// are emptied; "$$FM$$" itself goes when the last run leaves it empty.
 void SetUpWorkDir(RunState& run, bool create) {
-  const std::string atRoot = Joined(TemporaryRoot(), kWorkDirName);
+  const std::string shared = Joined(TemporaryRoot(), kWorkDirName);
   const std::string pktmp = host::GetEnvironment("PKTMP");
-  bool leftover = textutil::IsDirectory(atRoot);
-  if (leftover) {
-    run.WorkDir = atRoot;
-  } else if (!pktmp.empty() && textutil::IsDirectory(pktmp)) {
-    run.WorkDir = Joined(textutil::RemoveBackslash(host::FullPath(pktmp)), kWorkDirName);
-  } else {
-    run.WorkDir = atRoot;
+  const bool leftover = textutil::IsDirectory(shared);
+  const bool inTemporaryFolder = leftover || pktmp.empty() || !textutil::IsDirectory(pktmp);
+  run.WorkDir = inTemporaryFolder ? Joined(shared, "R" + std::to_string(getpid()))
+                                  : Joined(textutil::RemoveBackslash(host::FullPath(pktmp)), kWorkDirName);
+  if (run.WorkDir.size() + 1 > kMaskDirectoryCapacity) {
+    const std::string refused = inTemporaryFolder ? shared : run.WorkDir;
+    run.WorkDir.clear();
+    StopRun(run, "Work directory " + refused + " has too long a path");
   }
-  if (run.WorkDir.size() + 1 > kMaskDirectoryCapacity)
-    StopRun(run, "Work directory " + run.WorkDir + " has too long a path");
+  run.SharedWorkDir = inTemporaryFolder ? shared : std::string();
   // A leftover is checked before it is emptied: it could be a link to someone's files.
-  if (create || leftover) {
-    const host::PrivateDirectoryCheck check = host::MakePrivateDirectory(run.WorkDir);
-    if (check != host::PrivateDirectoryCheck::kReady) {
-      const std::string refused = run.WorkDir;
-      run.WorkDir.clear();  // not ours: the exit procedure must leave it alone
-      StopRun(run, "Work directory " + refused + " " + ProblemText(check));
-    }
-  }
+  if (inTemporaryFolder && (create || leftover)) MakeOurs(run, shared);
   if (leftover) {
-    textutil::ClearAttributesIn(run.WorkDir);
-    textutil::DeleteAllIn(Joined(run.WorkDir, "*.*"));
+    textutil::ClearAttributesIn(shared);
+    textutil::DeleteAllIn(Joined(shared, "*.*"));
   }
+  if (create || textutil::IsDirectory(run.WorkDir)) MakeOurs(run, run.WorkDir);
 }
 
 host::DosError CopyFile(console::Console& con, const std::string& source, const std::string& destination) {
@@ -139,6 +152,8 @@ void RemoveWorkDir(RunState& run, const std::string& directory) {
     textutil::DeleteAllIn(*dir + "*.*");
     if (host::RemoveDirectory(textutil::RemoveBackslash(*dir)) != 0) break;
   }
+  // Another run may still work in the shared folder: it then stays.
+  if (!run.SharedWorkDir.empty()) host::RemoveDirectory(run.SharedWorkDir);
   if (!directory.empty() && textutil::IsDirectory(directory)) host::ChangeDirectory(directory);
 }
 

@@ -103,7 +103,11 @@ TEST_F(VeskWorkDir, InterruptedRunRemovesItAndLeavesNoEmptyPacket) {
     if (got <= 0) break;
     out.append(buffer, size_t(got));
   }
-  ASSERT_TRUE(std::filesystem::exists(Temp() / "$$FM$$" / "X.PAS")) << out;
+  // The run's own directory inside the shared one holds the copy.
+  bool copied = false;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Temp() / "$$FM$$"))
+    copied = copied || entry.path().filename() == "X.PAS";
+  ASSERT_TRUE(copied) << out;
   kill(child, SIGINT);
   int status = 0;
   waitpid(child, &status, 0);
