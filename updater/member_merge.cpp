@@ -127,8 +127,18 @@ void AddMemberToPacket(UpdateContext& ctx, MergeState& merge, const std::string&
   merge.targetTitle.memberCount = count;
 }
 
+// The packet directory as the host spells it: target paths then name their
+// packets without a case-insensitive search of every directory above them
+// at each access (the joined path is upper case).
+std::string SpeltDirectory(const std::string& directory) {
+  std::string hostPath;
+  if (host::HostPath(host::FullPath(directory), hostPath) != 0) return textutil::UpperStr(directory);
+  return textutil::AddBackslash(host::DosPathFromHost(hostPath));
+}
+
 void MergeRun(UpdateContext& ctx, MergeState& merge) {
   DrawDirectoryLine(ctx, host::FullPath(ctx.packetDirectory));
+  const std::string directory = SpeltDirectory(ctx.packetDirectory);
   merge.memberCounter = 0;
   ctx.startClock();
   OpenProgressWindow(ctx, merge.workPacket);
@@ -146,7 +156,9 @@ void MergeRun(UpdateContext& ctx, MergeState& merge) {
                                  "\" is not a packet file name");
       continue;
     }
-    const std::string target = textutil::UpperStr(textutil::JoinPath(ctx.packetDirectory, packetName));
+    // The name is a plain 8.3 name (checked above), so joining it cannot
+    // leave the directory.
+    const std::string target = directory + textutil::UpperStr(packetName);
     if (host::IsSameFile(target, merge.workPacket)) {
       ShowSkippedMember(ctx, "Member " + std::to_string(merge.memberCounter) + " skipped: \"" + packetName +
                                  "\" is the work packet");
