@@ -60,24 +60,19 @@ bool StaysInCurrentDirectory(const std::string& name) {
   return true;
 }
 
-host::DosError PacketEngine::CreateOutputFile(host::DosFile& file, const std::string& name) {
+host::DosError PacketEngine::CreateOutputFile(host::OutsideOutput& output, const std::string& name,
+                                              const host::DosFile* source) {
   // Kept paths come from stored names: they must not lead out of the
   // directory the extraction works in.
   if (OptionsAreOn(optKeepPaths) && !StaysInCurrentDirectory(name)) return status::kCannotCreateOutput;
-  host::DosError error = file.Create(name);
-  if (error != host::dos::kPathNotFound || !OptionsAreOn(optKeepPaths)) return error;
-  std::string built;
-  for (size_t pos = 0; error == host::dos::kPathNotFound;) {
-    const size_t sep = name.find_first_of("\\/", pos);
-    if (sep == std::string::npos) break;
-    built += name.substr(pos, sep - pos);
-    pos = sep + 1;
-    const host::DosError made = host::MakeDirectory(built);
-    if (made != 0 && made != host::dos::kAccessDenied) return made;
-    built += '\\';
-    error = file.Create(name);
-  }
-  return error;
+  host::OutsideOutputRules rules;
+  rules.makeDirectories = OptionsAreOn(optKeepPaths);
+  rules.replaceExisting = ReplaceExistingOutputs;
+  // A stored name may be the packet's own, in any spelling: it is never an output.
+  host::FileIdentity reading;
+  for (const host::DosFile* file : {static_cast<const host::DosFile*>(&PacketFile), source})
+    if (file != nullptr && host::IdentityOf(*file, reading)) rules.never.push_back(reading);
+  return output.Create(name, rules);
 }
 
 void PacketEngine::ExtractMember(const DirectoryEntry& entry, const std::string& outputName) {
@@ -102,9 +97,9 @@ void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& requ
   if (PacketStatus != 0) return;
 
   const bool toFile = !OutputSink;
-  host::DosFile output;
+  host::OutsideOutput output;
   if (toFile) {
-    const host::DosError error = CreateOutputFile(output, name);
+    const host::DosError error = CreateOutputFile(output, name, &source);
     if (error != 0) {
       const bool keep = error == status::kPathNotFound || error == status::kInvalidDrive ||
                         error == status::kDiskWriteError || error == status::kDriveNotReady;
@@ -113,7 +108,7 @@ void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& requ
     }
   }
 
-  ExtractOutput sink(toFile ? &output : nullptr, OutputSink, ProgressHook, request.unpackedSize);
+  ExtractOutput sink(toFile ? &output.File() : nullptr, OutputSink, ProgressHook, request.unpackedSize);
   switch (request.methodDigit) {
     case '0': PacketStatus = decoder->Unstore(source, request.unpackedSize, sink); break;
     case '1': PacketStatus = decoder->Melt(source, request.unpackedSize, sink); break;
@@ -121,10 +116,13 @@ void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& requ
   }
 
   if (toFile) {
-    output.SetDateTime(static_cast<uint32_t>(request.date) << 16 | request.time);
-    const host::DosError closed = output.Close();
-    if (PacketStatus == 0) PacketStatus = closed;
-    if (PacketStatus != 0) host::EraseFile(name);
+    // The date goes on the descriptor written; a failed output goes, and a
+    // file it was to replace stays as it was.
+    output.File().SetDateTime(static_cast<uint32_t>(request.date) << 16 | request.time);
+    if (PacketStatus == 0)
+      PacketStatus = output.Commit();
+    else
+      output.Discard();
   }
   // A stream cut short at the end of the file counts as a CRC failure: the
   // partial output is kept, as for any other mismatch.

@@ -12,6 +12,7 @@
 #include "engine/packet_directory.h"
 #include "engine/packet_format.h"
 #include "host/dos_file.h"
+#include "host/outside_output.h"
 #include "host/status_codes.h"
 
 // Option bits of PacketOptions.
@@ -134,8 +135,14 @@ class PacketEngine {
   void ExtractMember(const DirectoryEntry& entry, const std::string& outputName);
   // The same from any open container file (the legacy reader uses it).
   void ExtractFrom(host::DosFile& source, const ExtractRequest& request, const std::string& outputName);
-  // Creates or truncates the file; with optKeepPaths also missing directories.
-  host::DosError CreateOutputFile(host::DosFile& file, const std::string& name);
+  // Creates the output for a name from outside data, by the rules of
+  // host::OutsideOutput: no link followed, with optKeepPaths missing
+  // directories made, never the packet or `source` being read; an existing
+  // plain file is replaced at Commit when ReplaceExistingOutputs is set
+  // (otherwise refused: 80).
+  host::DosError CreateOutputFile(host::OutsideOutput& output, const std::string& name,
+                                  const host::DosFile* source = nullptr);
+  bool ReplaceExistingOutputs = true;
 
   // ---- Rewrite, defined by the writer (packet_writer.cpp, packet_update.cpp, member_compress.cpp) ----
   void BeginRewrite();

@@ -98,6 +98,15 @@ DosError DosFile::Create(const std::string& dosPath) {
   return dos::kOk;
 }
 
+void DosFile::Adopt(int fd, const std::string& dosPath, const std::string& hostPath) {
+  if (IsOpen()) Close();
+  fd_ = fd;
+  name_ = dosPath;
+  hostName_ = hostPath;
+  writable_ = true;
+  pendingTime_ = false;
+}
+
 DosError DosFile::Close() {
   if (!IsOpen()) return dos::kInvalidHandle;
   DosError error = dos::kOk;

@@ -48,6 +48,11 @@ class DosFile {
   const std::string& Name() const { return name_; }  // as given to Open/Create
 
  private:
+  // OutsideOutput creates its descriptors itself, without following links.
+  friend class OutsideOutput;
+  friend bool IdentityOf(const DosFile& file, struct FileIdentity& identity);
+  void Adopt(int fd, const std::string& dosPath, const std::string& hostPath);
+
   int fd_ = -1;
   std::string name_;
   std::string hostName_;
