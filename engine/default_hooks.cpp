@@ -16,8 +16,6 @@ constexpr uint16_t kStatusColumns = 17;  // columns of the line that are not dot
 
 }  // namespace
 
-void PacketEngine::ShowNotice(const std::string& line) const { Print(line + "\n"); }
-
 void ShowPacketNotice(const PacketEngine& engine, const std::string& name) {
   const bool updating = engine.OptionsAreOn(optCompressing) || engine.OptionsAreOn(optDeleting);
   engine.Print((updating ? "Updating " : "Searching ") + textutil::CutTo(name, textutil::kPathCapacity) + "\n");

@@ -116,8 +116,6 @@ class PacketEngine {
   // True when the header walk of the file reaches the end byte and what
   // follows it is nothing or ends in a valid title record.
   static bool ReadsWhole(const std::string& name);
-  // A line the engine reports itself (a leftover of an interrupted rewrite).
-  void ShowNotice(const std::string& line) const;
 
   // ---- Masks (masks.cpp) ----
   bool AddMask(const std::string& mask, MaskList& list, bool expand);

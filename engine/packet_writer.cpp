@@ -53,8 +53,8 @@ host::DosError RecoverInterruptedRewrite(const PacketEngine& engine, const std::
     if (!PacketEngine::ReadsWhole(packetName)) return 0;
     const host::DosError error = host::EraseFile(names.source);
     if (error == 0)
-      engine.ShowNotice("Finished an interrupted update of " + packetName + ": removed the old copy " +
-                        names.source);
+      engine.Print("Finished an interrupted update of " + packetName + ": removed the old copy " + names.source +
+                   "\n");
     return error;
   }
   const host::DosError error = host::RenameFile(names.source, packetName);
@@ -76,9 +76,9 @@ void PacketEngine::BeginRewrite() {
   // is never erased: the rewrite is refused and nothing changes.
   if (IsPlainFile(rw.SourceName)) {
     PacketStatus = kLeftoverExists;
-    ShowNotice(PacketName + " does not read whole and " + rw.SourceName +
-               " is left from an interrupted update: both are kept. Keep the good one under the name " +
-               PacketName + " and remove the other.");
+    Print(PacketName + " does not read whole and " + rw.SourceName +
+          " is left from an interrupted update: both are kept. Keep the good one under the name " + PacketName +
+          " and remove the other.\n");
     return;
   }
   PacketStatus = host::RenameFile(PacketName, rw.SourceName);
