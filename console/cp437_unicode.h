@@ -10,7 +10,7 @@ namespace console {
 
 // The UTF-8 glyph of a screen cell's character (control codes show their glyphs).
 std::string_view Cp437Glyph(uint8_t ch);
-// Line output: control codes pass as they are, other characters become UTF-8.
+// Line output: the system's own texts by host::OwnTextUtf8.
 std::string Cp437ToUtf8(std::string_view text);
 // The code page 437 character of a Unicode code point, when it has one.
 std::optional<uint8_t> Cp437FromCodePoint(uint32_t codePoint);

@@ -89,7 +89,7 @@ TEST(Cp437, GlyphsAndLineText) {
   EXPECT_EQ(Cp437Glyph(0x01), "☺");
   EXPECT_EQ(Cp437Glyph(0x00), " ");
   EXPECT_EQ(Cp437Glyph(0xE1), "ß");
-  EXPECT_EQ(Cp437ToUtf8("a\x81\r\n\a\b"), "aü\r\n\a\b");
+  EXPECT_EQ(Cp437ToUtf8("a\x81\r\n\a\b\t\x1b"), "aü\r\n\a\b\t←");
   // Every character above 127 maps back to itself.
   for (int ch = 0x80; ch <= 0xFF; ++ch) {
     std::string glyph(Cp437Glyph(uint8_t(ch)));
