@@ -1,5 +1,5 @@
-// Unbuffered console writes; a closed or broken standard output is ignored
-// so that the files of a run are still finished properly. Questions can
+// Unbuffered console writes; a closed or broken standard output does not
+// stop the run, so its files are still finished, but it sets the exit code. Questions can
 // also show on the terminal.
 #include "encoder/console.h"
 
@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <csignal>
+
+#include "host/standard_output.h"
 
 namespace kd {
 namespace {
@@ -19,7 +21,10 @@ void WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written <= 0) {
+      if (fd == STDOUT_FILENO) host::NoteStandardOutputFailure(written < 0 ? errno : 0);
+      return;
+    }
     text.remove_prefix(static_cast<size_t>(written));
   }
 }

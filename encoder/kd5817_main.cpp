@@ -9,8 +9,10 @@
 #include "encoder/kd_run.h"
 #include "encoder/run_sequence.h"
 #include "encoder/stdin_key_source.h"
+#include "host/standard_output.h"
 
 int main(int argc, char** argv) {
+  host::CheckStandardOutputAtExit("kd5817");
   kd::InstallSignalPath();
   kd::Console console;
   kd::StdinKeySource keys;

@@ -86,11 +86,11 @@ DosError OutsideOutput::Create(const std::string& dosPath, const OutsideOutputRu
   struct stat status;
   if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
     const FileIdentity existing{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-    DosError refusal = 0;
-    if (!S_ISREG(status.st_mode) || IsReadOnly(status)) refusal = dos::kAccessDenied;
+    DosError refusal = S_ISREG(status.st_mode) ? 0 : dos::kAccessDenied;
     for (const FileIdentity& kept : rules.never)
       if (kept == existing) refusal = dos::kAccessDenied;
     if (refusal == 0 && !rules.replaceExisting) refusal = dos::kFileExists;
+    if (refusal == 0 && IsReadOnly(status)) refusal = dos::kAccessDenied;
     if (refusal != 0) {
       close(directory);
       return refusal;
