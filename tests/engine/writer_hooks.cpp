@@ -4,6 +4,7 @@
 
 #include "engine/default_hooks.h"
 #include "host/dos_fs.h"
+#include "host/fault_seam.h"
 #include "writer_test_util.h"
 
 using namespace writer_test;
@@ -174,6 +175,38 @@ TEST(WriterHooks, ProgressDuringALargeAddFollowsTheStep) {
   EXPECT_EQ(std::count(marks.begin(), marks.end(), 'o'), 64);
   EXPECT_EQ(out.substr(0, 128), Dots(64));
   EXPECT_NE(out.find("\r  Frozen ("), std::string::npos);
+}
+
+// A member whose writing or flushing fails with a full disk gets no result
+// line: "Frozen" is shown only for a member that is on disk.
+TEST(WriterHooks, NoResultLineForAMemberThatFailed) {
+  testing_support::ScratchDir dir;
+  dir.Enter();
+  std::string text;
+  for (int i = 0; text.size() < 20000; ++i) text += "  WriteLn(" + std::to_string(i % 313) + ");\r\n";
+  Put("B.PAS", text);
+  // Every write of the member and the flush after it, failing in turn.
+  host::fault::Reset();
+  host::fault::Arm(host::fault::Kind::Write, 0, 0);
+  ASSERT_EQ(AddToPacket("COUNT.VSK", "B.PAS"), 0);
+  const int memberWrites = host::fault::Count(host::fault::Kind::Write) - 1;  // the end byte follows
+  ASSERT_GT(memberWrites, 0);
+  std::vector<std::pair<host::fault::Kind, int>> faults = {{host::fault::Kind::Flush, 1}};
+  for (int nth = 1; nth <= memberWrites; ++nth) faults.emplace_back(host::fault::Kind::Write, nth);
+  for (const auto& [kind, nth] : faults) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(nth));
+    PacketEngine engine;
+    engine.SetResultHook([&](const MemberHeader& h, uint16_t s) { return ShowFreezeResult(engine, h, s); });
+    host::fault::Reset();
+    host::fault::Arm(kind, nth, host::dos::kDiskWriteError);
+    testing::internal::CaptureStdout();
+    const uint16_t added = AddToPacket(engine, "P.VSK", "B.PAS");
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::fault::Reset();
+    EXPECT_EQ(added, host::dos::kDiskWriteError);
+    EXPECT_EQ(out.find("Frozen"), std::string::npos) << out;
+    std::filesystem::remove("P.VSK");
+  }
 }
 
 TEST(WriterHooks, NewerThanMember) {
