@@ -1,6 +1,6 @@
-// Unbuffered console writes; a closed or broken standard output does not
-// stop the run, so its files are still finished, but it sets the exit code. Questions can
-// also show on the terminal.
+// Unbuffered console writes; a broken standard output does not stop the
+// run, so its files are still finished, but it sets the exit code.
+// Questions can also show on the terminal.
 #include "encoder/console.h"
 
 #include <fcntl.h>
