@@ -48,7 +48,7 @@ void DecodeBlocks(KdRun& run, TextSource& text, const ScanResult& scan) {
       run.eraseOutput = true;
       ReportError(run, code::kCrcFailure, BlockDetail(run, block), 2);
     }
-    if (host::DosError error = run.output.Write(bytes.data(), count)) ReportError(run, error, run.outputPath);
+    if (host::DosError error = run.decoded.File().Write(bytes.data(), count)) ReportError(run, error, run.outputPath);
     written += static_cast<int64_t>(count);
   }
   if (decoding) run.console.NewLine();

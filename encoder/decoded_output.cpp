@@ -7,6 +7,7 @@
 #include "encoder/number_text.h"
 #include "encoder/prompts.h"
 #include "encoder/source_file.h"
+#include "host/cp437_text.h"
 #include "host/dos_fs.h"
 #include "host/dos_time.h"
 
@@ -15,34 +16,32 @@ namespace {
 
 constexpr int kFirstDosYear = 1980;
 
-// Asks until the name is free or the answer is Y; returns the name to create.
-std::string ChooseOutputName(KdRun& run, std::string name) {
-  while (IsExistingFile(name)) {
+// Asks about an existing file of the name: true when the answer is Y (and
+// the file may be replaced), false when R gave a new name; N stops the run.
+bool AgreeToReplace(KdRun& run, std::string& name) {
+  run.console.NewLine();
+  run.console.Question(host::OutsideTextUtf8(name) + " already exists. Overwrite? [Y/N/R] ", run.keys.FromTerminal());
+  std::optional<char> answer = AskKey(run.console, run.keys, true);
+  if (!answer) ReportError(run, code::kEndOfInput, "");
+  if (*answer == 'N') {
     run.console.NewLine();
-    run.console.Question(name + " already exists. Overwrite? [Y/N/R] ", run.keys.FromTerminal());
-    std::optional<char> answer = AskKey(run.console, run.keys, true);
-    if (!answer) ReportError(run, code::kEndOfInput, "");
-    if (*answer == 'N') {
-      run.console.NewLine();
-      run.console.Line("DECODING ABORTED");
-      throw StopRun{0};
-    }
-    if (*answer == 'R') {
-      run.console.Question("New output name? ", run.keys.FromTerminal());
-      std::optional<std::string> newName = ReadFileName(run.console, run.keys);
-      if (!newName) ReportError(run, code::kEndOfInput, "");
-      run.console.NewLine();
-      name = *newName;
-      continue;
-    }
-    if (UpperCase(name) == UpperCase(run.baseName + run.extension))
-      ReportError(run, code::kCannotOverwriteEncoded, "");
-    uint8_t attributes = 0;
-    if (host::DosError error = host::GetAttributes(name, attributes)) ReportError(run, error, FullDosPath(name));
-    if (attributes & host::attr::kReadOnly) ReportError(run, code::kOutputReadOnly, FullDosPath(name));
-    break;
+    run.console.Line("DECODING ABORTED");
+    throw StopRun{0};
   }
-  return name;
+  if (*answer == 'R') {
+    run.console.Question("New output name? ", run.keys.FromTerminal());
+    std::optional<std::string> newName = ReadFileName(run.console, run.keys);
+    if (!newName) ReportError(run, code::kEndOfInput, "");
+    run.console.NewLine();
+    name = *newName;
+    return false;
+  }
+  if (UpperCase(name) == UpperCase(run.baseName + run.extension))
+    ReportError(run, code::kCannotOverwriteEncoded, "");
+  uint8_t attributes = 0;
+  if (host::DosError error = host::GetAttributes(name, attributes)) ReportError(run, error, FullDosPath(name));
+  if (attributes & host::attr::kReadOnly) ReportError(run, code::kOutputReadOnly, FullDosPath(name));
+  return true;
 }
 
 }  // namespace
@@ -59,10 +58,22 @@ bool IsSafeOutputName(const std::string& name) {
 void OpenOutput(KdRun& run, const ScanResult& scan) {
   std::string name = CleanOutputName(scan.nameField);
   if (!IsSafeOutputName(name)) ReportError(run, code::kUnsafeOutputName, name);
-  name = ChooseOutputName(run, name);
+  // A link, device or directory at the name is refused; an existing file is
+  // replaced only after Y, by a new file renamed over it, and never when it
+  // is the encoded text being read.
+  host::OutsideOutputRules rules;
+  host::DosError error;
+  while ((error = run.decoded.Create(name, rules)) == status::kFileExists) {
+    rules = {};
+    if (AgreeToReplace(run, name)) {
+      rules.replaceExisting = true;
+      host::FileIdentity reading;
+      if (host::IdentityOf(run.source, reading)) rules.never.push_back(reading);
+    }
+  }
   run.outputName = name;
   run.outputPath = FullDosPath(name);
-  if (host::DosError error = run.output.Create(name)) ReportError(run, error, run.outputPath);
+  if (error != 0) ReportError(run, error, run.outputPath);
 }
 
 std::optional<uint32_t> DecodeDate(const std::string& dateText) {

@@ -3,6 +3,7 @@
 #include "encoder/error_report.h"
 
 #include "encoder/block_header.h"
+#include "host/cp437_text.h"
 
 namespace kd {
 
@@ -44,7 +45,8 @@ std::string MessageText(int code, const std::string& detail) {
 
 void ReportError(KdRun& run, int code, const std::string& detail, int blankLines) {
   for (int i = 0; i < blankLines; ++i) run.console.NewLine();
-  run.console.Line(MessageText(code, detail));
+  // Details are names, most of them from outside data: no control byte passes.
+  run.console.Line(MessageText(code, host::OutsideTextUtf8(detail)));
   throw StopRun{1};
 }
 

@@ -9,6 +9,7 @@
 #include "encoder/console.h"
 #include "encoder/key_source.h"
 #include "host/dos_file.h"
+#include "host/outside_output.h"
 
 namespace kd {
 
@@ -25,8 +26,10 @@ struct KdRun {
   std::string extension;   // "" or "." and up to 3 characters
   host::DosFile source;
 
-  // The file being written.
+  // The file being written: the encoded text, or the decoded file, whose
+  // name comes from the headers and so follows the rules for outside names.
   host::DosFile output;
+  host::OutsideOutput decoded;
   std::string outputName;  // in the current directory
   std::string outputPath;  // full upper-case DOS path, for messages
 

@@ -178,4 +178,56 @@ TEST(OutsideNames, EngineExtractionCreatesOnlyPlainFilesInTheWorkDirectory) {
   }
 }
 
+// kd5817 D of a block text whose header names the output: the text is
+// T.XX, its one block encodes kContent.
+std::vector<Case> BlockTextCases() {
+  return {
+      {"the encoded text's own name", "T.XX", nullptr, false},
+      {"the encoded text's own name in lower case", "t.xx", nullptr, false},
+      {"the encoded text's own name with a trailing dot", "T.XX.", nullptr, false},
+      {"a link at the name, found ignoring case, to a file outside", "OUT.TXT",
+       [](const Scene& s) { LinkOutsideFile(s, "out.txt"); }, false},
+      {"a dangling link at the name", "DANGLE.TXT",
+       [](const Scene& s) { fs::create_symlink("../outside/NEW.TXT", s.work / "DANGLE.TXT"); }, false},
+      {"a FIFO at the name", "FIFO.TXT", [](const Scene& s) { mkfifo((s.work / "FIFO.TXT").c_str(), 0600); }, false},
+      {"a name with ESC and BEL", "\x1b]0;x\x07", nullptr, false},
+      {"an existing file, a hard link to one outside, replaced after Y", "HAVE.TXT",
+       [](const Scene& s) { fs::create_hard_link(s.outside / "SECRET.TXT", s.work / "HAVE.TXT"); }, true},
+  };
+}
+
+TEST(OutsideNames, Kd5817DecodesOnlyToPlainFilesInTheWorkDirectory) {
+  // One block of kContent; its header's 12-column name field is then replaced.
+  Scene model;
+  WriteFileBytes(model.work / "ABC.TXT", kContent);
+  ASSERT_EQ(RunProgram(PROGRAM_KD5817, {"E", "ABC.TXT"}, "", model.work).exitCode, 0);
+  const std::string encoded = ReadFileBytes(model.work / "ABC.XX");
+  const size_t header = encoded.find("ABC.TXT");
+  ASSERT_NE(header, std::string::npos);
+  const size_t field = header + 7 - 12;
+
+  for (const Case& c : BlockTextCases()) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    std::string text = encoded;
+    text.replace(field, 12, std::string(12 - c.name.size(), '-') + c.name);
+    WriteFileBytes(scene.work / "T.XX", text);
+    if (c.plant) c.plant(scene);
+    const std::string outsideBefore = scene.OutsideListing();
+    const std::vector<std::string> workBefore = scene.WorkNames();
+
+    const RunResult decode = RunProgram(PROGRAM_KD5817, {"D", "T.XX"}, "Y", scene.work);
+    ExpectNoControlBytes(decode.out + decode.err, "decode");
+    if (c.replaceable) {
+      EXPECT_EQ(decode.exitCode, 0) << decode.out;
+      EXPECT_EQ(ReadFileBytes(scene.work / c.name), kContent);
+    } else {
+      EXPECT_EQ(decode.exitCode, 1) << decode.out;
+      EXPECT_EQ(scene.WorkNames(), workBefore);
+    }
+    EXPECT_EQ(scene.OutsideListing(), outsideBefore);
+    EXPECT_TRUE(ReadFileBytes(scene.work / "T.XX") == text);
+  }
+}
+
 }  // namespace
