@@ -6,9 +6,11 @@
 
 #include "archiver/driver.h"
 #include "console/console.h"
+#include "host/standard_output.h"
 #include "host/stop_signals.h"
 
 int main(int argc, char** argv) {
+  host::CheckStandardOutputAtExit("vesk");
   host::InstallSignalPath();
   host::IgnoreBrokenPipe();
   std::unique_ptr<console::Console> con = console::Console::ForProgram();

@@ -11,6 +11,7 @@
 #include "host/dos_fs.h"
 #include "host/environment.h"
 #include "host/exit_chain.h"
+#include "host/standard_output.h"
 #include "host/stop_signals.h"
 #include "updater/elapsed_clock.h"
 #include "updater/packet_directory.h"
@@ -27,6 +28,7 @@ constexpr int32_t kMergeClockSeconds = 2147483647;
 }  // namespace
 
 int main(int, char** argv) {
+  host::CheckStandardOutputAtExit("vupdate");
   host::InstallSignalPath();
   host::IgnoreBrokenPipe();
   std::unique_ptr<console::Console> con = console::Console::ForProgram();

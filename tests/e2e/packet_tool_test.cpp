@@ -67,4 +67,29 @@ TEST(PacketTool, StoredNamesLeadingOutOfTheDirectoryCreateNothing) {
   }
 }
 
+// A title record cut short is damage: the listing says so instead of
+// "UNTITLED", and an add, which would write a default title, is refused.
+TEST(PacketTool, ATitleCutShortIsReportedNotReplaced) {
+  ScratchDir dir;
+  // Text that compresses, so no bytes of a stored member stand between the
+  // end byte and the title.
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "  WriteLn('line " + std::to_string(i) + "');\r\n";
+  testing_support::WriteFileBytes(dir / "A.PAS", text);
+  ASSERT_EQ(RunProgram(PROGRAM_PACKET_TOOL, {"add", "P.VSK", "A.PAS"}, "", dir.path()).exitCode, 0);
+  const std::string whole = ReadFileBytes(dir / "P.VSK");
+  for (size_t cut : {1, 60, 128}) {
+    SCOPED_TRACE(cut);
+    const std::string damaged = whole.substr(0, whole.size() - cut);
+    testing_support::WriteFileBytes(dir / "P.VSK", damaged);
+    const auto list = RunProgram(PROGRAM_PACKET_TOOL, {"list", "P.VSK"}, "", dir.path());
+    EXPECT_EQ(list.exitCode, 1);
+    EXPECT_NE(list.err.find("P.VSK: the title record is damaged or cut short"), std::string::npos) << list.err;
+    EXPECT_EQ(list.out.find("UNTITLED"), std::string::npos);
+    const auto add = RunProgram(PROGRAM_PACKET_TOOL, {"add", "P.VSK", "A.PAS"}, "", dir.path());
+    EXPECT_EQ(add.exitCode, 1);
+    EXPECT_TRUE(ReadFileBytes(dir / "P.VSK") == damaged);
+  }
+}
+
 }  // namespace

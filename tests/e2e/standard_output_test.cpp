@@ -67,6 +67,8 @@ TEST(StandardOutput, AFullDeviceEndsEveryProgramWithOne) {
       {PROGRAM_KD5817, {"T", "A.XX"}, "kd5817: cannot write to standard output"},
       {PROGRAM_KD5817, {"D", "../A.XX"}, "kd5817: cannot write to standard output"},
       {PROGRAM_KD5817, {}, "kd5817: cannot write to standard output"},  // the usage text
+      {PROGRAM_VESK, {}, "vesk: cannot write to standard output"},      // the usage text
+      {PROGRAM_VUPDATE, {}, "vupdate: cannot write to standard output"},
   };
   for (const Run& run : runs) {
     SCOPED_TRACE(run.program + " " + (run.args.empty() ? "" : run.args[0]));
