@@ -177,7 +177,9 @@ void UnwrapPacket(UpdateContext& ctx, std::string& path) {
   {
     InDirectory archiveDir(DirectoryToEnter(path));
     LegacyArchive reader(engine);
-    reader.OpenLegacyPacket(path);
+    // Members are only ever extracted beside the archive.
+    engine.PacketStatus = archiveDir.Error();
+    if (engine.PacketStatus == 0) reader.OpenLegacyPacket(path);
     if (engine.PacketStatus == 0) reader.ExtractLegacyFiles("*.*");
     // The status is kept through the notice, so that the stop below names
     // the reader's failure rather than a missing file.
