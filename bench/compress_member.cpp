@@ -1,9 +1,11 @@
-// Benchmark program: adds files to a packet (created when missing), timed as
-// a whole process by compress_member.sh and add_small.sh.
+// Benchmark program: adds files to a packet (created when missing) and keeps
+// its title record's member count, timed as a whole process by the bench
+// scripts and used by them to build the packets they start from.
 #include <cstdio>
 #include <string>
 
 #include "engine/packet_engine.h"
+#include "host/status_codes.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -12,9 +14,23 @@ int main(int argc, char** argv) {
   }
   PacketEngine engine;
   engine.OptionsOn(optStripPaths);
+  TitleRecord title = DefaultTitle();
+  title.title.Assign("BENCH");
+  title.memberCount = 0;
+  engine.SetResultHook([&](const MemberHeader&, uint16_t result) {
+    if (status::Base(result) != status::kOk) return false;
+    title.memberCount++;
+    return true;
+  });
+  engine.SetTitleHook([&](TitleRecord& record) {
+    record = title;
+    return true;
+  });
   for (int i = 2; i < argc && engine.PacketStatus == 0; ++i) {
     engine.OpenPacket(argv[1]);
-    if (engine.PacketStatus == 2) engine.CreatePacket(argv[1]);
+    if (engine.PacketStatus == 0) engine.ReadTitle(title);
+    if (engine.PacketStatus == status::kNotAPacket) engine.PacketStatus = 0;  // an empty packet has no title yet
+    if (engine.PacketStatus == status::kFileNotFound) engine.CreatePacket(argv[1]);
     if (engine.PacketStatus == 0) engine.AddFile(argv[i]);
     engine.ClosePacket();
   }

@@ -15,8 +15,8 @@ cd "$work"
 export TMPDIR="$work"
 
 source "$root/bench/snippet_packet.sh"
-# The packet tool writes a title record, which vesk needs to find.
-make_snippet_packet "$root" "$build/tools/packet_tool" add > /dev/null
+# The bench writer keeps a title record, which vesk needs to find.
+make_snippet_packet "$root" "$build/bench/bench_compress_member" > /dev/null
 printf '{VESK=BENCH,Small snippet,SMALL}\r\nprogram small;\r\nbegin\r\n  WriteLn(%s);\r\nend.\r\n' "'hello'" > SMALL.PAS
 printf '\r' > TITLE.TXT
 echo "packet: $(stat -c %s BASE.VSK) bytes, $(ls SRC | wc -l) members"

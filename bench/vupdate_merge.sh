@@ -49,7 +49,7 @@ for p in range(1, 21):
 PY
 mkdir COLL RUN
 for p in $(seq -w 1 20); do
-  "$build/tools/packet_tool" add "COLL/P$p.VSK" "T$p\\*.PAS" > /dev/null
+  "$build/bench/bench_compress_member" "COLL/P$p.VSK" "T$p\\*.PAS" > /dev/null
 done
 "$build/tools/vpayload/vpayload" SRC "$build/updater/vupdate" VUPDATE.EXE
 printf '\r' > ENTER.TXT

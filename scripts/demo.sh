@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/demo"
 "$root/scripts/build.sh" "$build" -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF >/dev/null
 vesk="$build/archiver/vesk"
-tool="$build/tools/packet_tool"
+tool="$build/tools/vsk/vsk"  # reads packets: list, test, extract
 kd5817="$build/encoder/kd5817"
 vpayload="$build/tools/vpayload/vpayload"
 vupdate="$build/updater/vupdate"

@@ -1,5 +1,5 @@
 // Names from outside data are data: crafted stored names and block header
-// names, extracted by packet_tool and by the engine and decoded by kd5817 in
+// names, extracted by vsk and by the engine and decoded by kd5817 in
 // a scratch directory, change nothing outside it, never the packet or text
 // being read, and put no control byte into what is printed.
 #include <gtest/gtest.h>
@@ -71,6 +71,7 @@ struct Case {
   std::string name;  // the stored name, or the block header's name
   Plant plant;
   bool replaceable;  // an existing plain file, replaced only when agreed
+  const char* lastPart = nullptr;  // vsk writes a stored name's last part only: this file, inside work
 };
 
 // The packet is work/P.VSK.
@@ -84,7 +85,7 @@ std::vector<Case> PacketCases() {
       {"a dangling link at the name", "DANGLE.TXT",
        [](const Scene& s) { fs::create_symlink("../outside/NEW.TXT", s.work / "DANGLE.TXT"); }, false},
       {"a linked directory in a kept path", "LNK\\X.TXT",
-       [](const Scene& s) { fs::create_directory_symlink("../outside", s.work / "LNK"); }, false},
+       [](const Scene& s) { fs::create_directory_symlink("../outside", s.work / "LNK"); }, false, "X.TXT"},
       {"a FIFO at the name", "FIFO.TXT", [](const Scene& s) { mkfifo((s.work / "FIFO.TXT").c_str(), 0600); }, false},
       {"a name with ESC and BEL", "\x1b]0;x\x07.TXT", nullptr, false},
       {"a name with a line feed", "A\nB.TXT", nullptr, false},
@@ -111,7 +112,7 @@ void ExpectNoControlBytes(const std::string& output, const std::string& where) {
     }
 }
 
-TEST(OutsideNames, PacketToolListsAndExtractsNothingOutsideTheWorkDirectory) {
+TEST(OutsideNames, VskListsAndExtractsNothingOutsideTheWorkDirectory) {
   for (const Case& c : PacketCases()) {
     for (bool force : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (force ? ", with --force" : ""));
@@ -122,20 +123,23 @@ TEST(OutsideNames, PacketToolListsAndExtractsNothingOutsideTheWorkDirectory) {
       const std::string outsideBefore = scene.OutsideListing();
       const std::vector<std::string> workBefore = scene.WorkNames();
 
-      const RunResult list = RunProgram(PROGRAM_PACKET_TOOL, {"list", "P.VSK"}, "", scene.work);
+      const RunResult list = RunProgram(PROGRAM_VSK, {"list", "P.VSK"}, "", scene.work);
       EXPECT_EQ(list.exitCode, 0) << list.err;
       ExpectNoControlBytes(list.out + list.err, "list");
 
       std::vector<std::string> args = {"extract", "P.VSK"};
       if (force) args.insert(args.begin() + 1, "--force");
-      const RunResult extract = RunProgram(PROGRAM_PACKET_TOOL, args, "", scene.work);
+      const RunResult extract = RunProgram(PROGRAM_VSK, args, "", scene.work);
       ExpectNoControlBytes(extract.out + extract.err, "extract");
       if (c.replaceable && force) {
         EXPECT_EQ(extract.exitCode, 0) << extract.err;
         EXPECT_EQ(ReadFileBytes(scene.work / "HAVE.TXT"), kContent);
+      } else if (c.lastPart != nullptr) {
+        EXPECT_EQ(extract.exitCode, 0) << extract.err;
+        EXPECT_EQ(ReadFileBytes(scene.work / c.lastPart), kContent);
       } else {
         EXPECT_EQ(extract.exitCode, 1) << extract.out;
-        EXPECT_NE(extract.err.find("packet_tool: "), std::string::npos);
+        EXPECT_NE(extract.err.find("vsk: "), std::string::npos);
         EXPECT_EQ(scene.WorkNames(), workBefore);
       }
       EXPECT_EQ(scene.OutsideListing(), outsideBefore);

@@ -52,7 +52,7 @@ Ended RunIntoFullDevice(const std::string& program, const std::vector<std::strin
 TEST(StandardOutput, AFullDeviceEndsEveryProgramWithOne) {
   testing_support::ScratchDir dir;
   testing_support::WriteFileBytes(dir / "A.PAS", "program a;\r\nbegin\r\nend.\r\n");
-  ASSERT_EQ(testing_support::RunProgram(PROGRAM_PACKET_TOOL, {"add", "P.VSK", "A.PAS"}, "", dir.path()).exitCode, 0);
+  std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "packets" / "snippets.vsk", dir / "P.VSK");
   ASSERT_EQ(testing_support::RunProgram(PROGRAM_KD5817, {"E", "A.PAS"}, "", dir.path()).exitCode, 0);
   std::filesystem::create_directory(dir / "OUT");
   struct Run {
@@ -61,9 +61,9 @@ TEST(StandardOutput, AFullDeviceEndsEveryProgramWithOne) {
     std::string message;
   };
   const Run runs[] = {
-      {PROGRAM_PACKET_TOOL, {"list", "P.VSK"}, "packet_tool: cannot write to standard output"},
-      {PROGRAM_PACKET_TOOL, {"extract", "../P.VSK"}, "packet_tool: cannot write to standard output"},
-      {PROGRAM_PACKET_TOOL, {"add", "P.VSK", "A.PAS"}, "packet_tool: cannot write to standard output"},
+      {PROGRAM_VSK, {"list", "P.VSK"}, "vsk: cannot write to standard output"},
+      {PROGRAM_VSK, {"test", "P.VSK"}, "vsk: cannot write to standard output"},
+      {PROGRAM_VSK, {"extract", "../P.VSK"}, "vsk: cannot write to standard output"},
       {PROGRAM_KD5817, {"T", "A.XX"}, "kd5817: cannot write to standard output"},
       {PROGRAM_KD5817, {"D", "../A.XX"}, "kd5817: cannot write to standard output"},
       {PROGRAM_KD5817, {}, "kd5817: cannot write to standard output"},  // the usage text

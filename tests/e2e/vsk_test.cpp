@@ -315,7 +315,7 @@ TEST(Vsk, AListingThatCannotBeWrittenIsAFailure) {
   const std::string packet = std::string(FIXTURES_DIR) + "/packets/snippets.vsk";
   const RunResult run = RunProgram("/bin/sh", {"-c", std::string(PROGRAM_VSK) + " list " + packet + " >/dev/full"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("vsk: cannot write to standard output"), std::string::npos) << run.err;
 }
 
 }  // namespace

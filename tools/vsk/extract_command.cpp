@@ -62,6 +62,7 @@ bool ExtractOne(PacketEngine& engine, const std::string& packet, const WalkedMem
 int RunExtract(const Invocation& invocation) {
   const std::string& packet = invocation.operands.front();
   PacketEngine engine;
+  engine.ReplaceExistingOutputs = invocation.force;
   const PacketWalk walk = WalkPacket(engine, packet);
   bool sound = ReportWalk(walk);
   if (walk.openStatus != 0) return kExitProblem;

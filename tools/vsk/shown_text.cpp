@@ -1,33 +1,33 @@
-// Outside text for terminals and JSON, through the console's code page 437
-// glyph table.
+// Outside text for terminals and JSON, through the host's code page 437
+// glyph table and its rule for outside text.
 #include "tools/vsk/shown_text.h"
 
 #include <cstdio>
 
-#include "console/cp437_unicode.h"
+#include "host/cp437_text.h"
 
 namespace vsk {
 namespace {
 
-std::string Glyphs(std::string_view cp437, bool keepLayout) {
+std::string Glyphs(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
   for (const char c : cp437) {
     const auto byte = static_cast<uint8_t>(c);
-    if (keepLayout && (byte == '\r' || byte == '\n' || byte == '\t'))
+    if (byte == '\r' || byte == '\n' || byte == '\t')
       out += c;
     else if (byte >= 32 && byte < 127)
       out += c;
     else
-      out += console::Cp437Glyph(byte);
+      out += host::Cp437Glyph(byte);
   }
   return out;
 }
 
 }  // namespace
 
-std::string ShownText(std::string_view cp437) { return Glyphs(cp437, false); }
-std::string ShownContent(std::string_view cp437) { return Glyphs(cp437, true); }
+std::string ShownText(std::string_view cp437) { return host::OutsideTextUtf8(cp437); }
+std::string ShownContent(std::string_view cp437) { return Glyphs(cp437); }
 
 std::string JsonString(std::string_view cp437) {
   std::string out = "\"";
@@ -43,7 +43,7 @@ std::string JsonString(std::string_view cp437) {
     } else if (byte < 127) {
       out += c;
     } else {
-      out += console::Cp437Glyph(byte);
+      out += host::Cp437Glyph(byte);
     }
   }
   return out + "\"";

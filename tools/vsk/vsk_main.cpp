@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "host/standard_output.h"
+#include "host/stop_signals.h"
 #include "tools/vsk/commands.h"
 #include "tools/vsk/help_texts.h"
 
@@ -29,25 +31,19 @@ int Usage(const std::string& command, const std::string& problem) {
   return vsk::kExitUsage;
 }
 
-// A listing that never reached its reader is no success.
-int CheckedExit(int code) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "vsk: standard output: write error\n");
-    return vsk::kExitProblem;
-  }
-  return code;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A listing that never reached its reader is no success.
+  host::CheckStandardOutputAtExit("vsk");
+  host::InstallSignalPath();
   vsk::Invocation invocation;
   std::string error;
   const bool parsed = vsk::ParseInvocation(argc, argv, invocation, error);
   const auto found = Commands().find(invocation.command);
   if (invocation.help && (invocation.command.empty() || found != Commands().end())) {
     vsk::WriteOut(vsk::HelpText(found == Commands().end() ? "" : invocation.command));
-    return CheckedExit(vsk::kExitOk);
+    return vsk::kExitOk;
   }
   if (invocation.command.empty()) return Usage("", parsed ? "no command given" : error);
   if (found == Commands().end()) return Usage("", "unknown command " + invocation.command);
@@ -57,5 +53,5 @@ int main(int argc, char** argv) {
   if (n < command.minOperands || (command.maxOperands != 0 && n > command.maxOperands))
     return Usage(invocation.command, "wrong number of arguments");
   if (invocation.utf8 && invocation.raw) return Usage(invocation.command, "--utf8 and --raw exclude each other");
-  return CheckedExit(command.run(invocation));
+  return command.run(invocation);
 }
