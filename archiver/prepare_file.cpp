@@ -8,6 +8,7 @@
 #include "engine/content_id.h"
 #include "engine/keywords.h"
 #include "host/dos_file.h"
+#include "textutil/cp437_case.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
 #include "textutil/short_string.h"
@@ -106,7 +107,10 @@ bool PrepareFile(RunState& run, const std::string& fileName) {
   run.CurrentSubject.clear();
   run.CurrentKeys.clear();
   const std::string name = textutil::JustFilename(fileName);
-  const std::string tempName = textutil::ForceExtension(fileName, "___");
+  // A file whose extension already is "___" would be its own temporary file
+  // and be deleted before it is renamed; it gets another one.
+  std::string tempName = textutil::ForceExtension(fileName, "___");
+  if (textutil::UpperStr(tempName) == textutil::UpperStr(fileName)) tempName = textutil::ForceExtension(fileName, "__1");
 
   std::string bytes;
   engine.PacketStatus = ReadWhole(fileName, bytes);

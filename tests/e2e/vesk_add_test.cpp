@@ -237,4 +237,12 @@ TEST_F(VeskAdd, FreshenTakesOnlyNewerFilesThroughWorkCopies) {
   EXPECT_EQ(Title("PKT.VSK").memberCount, 2);
 }
 
+TEST_F(VeskAdd, AFileWithTheTemporaryExtensionIsAddedLikeAnyOther) {
+  Put("X.___", "{VESK=ME,Odd extension,ODD}\r\nodd\r\n");
+  const testing_support::RunResult run = Vesk({"/A", "PKT", "X.___"}, "\r");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_EQ(Names("PKT.VSK"), std::vector<std::string>{"X.___"});
+  EXPECT_EQ(Members("PKT.VSK").front().content, "odd\r\n");
+}
+
 }  // namespace
