@@ -19,7 +19,7 @@ uint8_t AtLeastOne(int value) { return uint8_t(std::clamp(value, 1, 255)); }
 
 Rect WindowInterior(const WindowRec& w) {
   Rect area{w.Top, w.Left, w.Top + w.Height - 1, w.Left + w.Width - 1};
-  if (w.FrameStyle != 0 && w.Height > 2 && w.Width > 2) {
+  if (w.FrameStyle != kFrameNone && w.Height > 2 && w.Width > 2) {
     ++area.top;
     ++area.left;
     --area.bottom;
@@ -97,7 +97,7 @@ void CloseAllWindows(Console& con) {
 void WindowTitle(Console& con, int edge, int alignment, Attr attr, std::string_view text) {
   const WindowRec& w = con.windows.Top();
   const int row = edge == kTitleBottomEdge ? w.Top + w.Height - 1 : w.Top;
-  const int inset = w.FrameStyle != 0 ? 2 : 0;
+  const int inset = w.FrameStyle != kFrameNone ? 2 : 0;
   const int length = int(text.size());
   int col;
   if (alignment == kTitleLeft) col = w.Left + inset;
