@@ -1,6 +1,8 @@
 // The hooks VESK gives the engine for adding, freshening and deleting.
 #include "archiver/hooks.h"
 
+#include <set>
+
 #include "archiver/prepare_file.h"
 #include "archiver/work_dir.h"
 #include "console/keyboard.h"
@@ -105,16 +107,22 @@ void RegisterHooks(RunState& run) {
 
 void NoteMemberNumbers(RunState& run) {
   run.MemberNumbers.clear();
+  // An add can replace only members named like its work copies, so only
+  // their numbers are kept; a freshen may take any member.
+  std::set<std::string> wanted;
+  if (run.Mode == ModeAdd)
+    for (const MaskEntry* e = run.Selection->head; e; e = e->next)
+      wanted.insert(NameKey(e->ext.empty() ? e->name : e->name + "." + e->ext));
   // A reader of its own: the run's engine keeps its hooks and state for the operation.
   PacketEngine reader;
-  reader.OpenPacket(run.PacketFileName);
-  OwnedDirectory dir;
-  reader.InitDirectory(dir);
-  reader.LoadDirectory(dir, nullptr);
+  reader.OpenPacketForReading(run.PacketFileName);
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  for (int32_t number = 1; reader.PacketStatus == 0 && reader.ReadMemberHeader(header, dataPos); ++number) {
+    const std::string key = NameKey(header.fileName.Str());
+    if (run.Mode != ModeAdd || wanted.count(key) != 0) run.MemberNumbers.emplace(key, number);
+  }
   reader.ClosePacket();
-  int32_t number = 0;
-  for (const DirectoryEntry* e = dir->head; e; e = e->next)
-    run.MemberNumbers.emplace(NameKey(e->header.fileName.Str()), ++number);
 }
 
 }  // namespace vesk
