@@ -41,14 +41,14 @@ void DrawPanel(Console& con, int top, int left, int height, int width, Attr attr
   }
 }
 
-void OpenPanelWindow(Console& con, const WindowSpec& spec, int kind) {
-  const int style = PanelFrameStyle(spec.frameStyle);
+void OpenPanelWindow(Console& con, const WindowSpec& wanted, int kind) {
+  const int style = PanelFrameStyle(wanted.frameStyle);
   const int before = con.windows.WindowCount;
-  WindowSpec unframed = spec;
+  WindowSpec unframed = wanted;
   unframed.frameStyle = kFrameNone;
   OpenWindow(con, unframed);
   if (con.windows.WindowCount == before) return;
-  DrawPanel(con, spec.top, spec.left, spec.height, spec.width, spec.innerAttr, style, kEffectNone, kind);
+  DrawPanel(con, wanted.top, wanted.left, wanted.height, wanted.width, wanted.innerAttr, style, kEffectNone, kind);
   con.windows.Top().FrameStyle = uint8_t(style);
   UseTopWindowInterior(con);
   GotoRC(con, con.screen.textWindow.top, con.screen.textWindow.left);

@@ -33,7 +33,7 @@ void UseTopWindowInterior(Console& con) {
   con.screen.textWindow = interior.Empty() ? con.screen.Whole() : interior;
 }
 
-void OpenWindow(Console& con, const WindowSpec& spec) {
+void OpenWindow(Console& con, const WindowSpec& wanted) {
   WindowStack& stack = con.windows;
   if (stack.WindowCount == kMaxWindows) {
     con.Print("\a\aToo Many Windows!\n");
@@ -44,9 +44,9 @@ void OpenWindow(Console& con, const WindowSpec& spec) {
   below.SavedRow = AtLeastOne(con.screen.cursorRow);
   ++stack.WindowCount;
   WindowRec& w = stack.Top();
-  w = WindowRec{AtLeastOne(spec.top),         AtLeastOne(spec.left),         AtLeastOne(spec.height),
-                AtLeastOne(spec.width),       spec.innerAttr,                spec.frameAttr,
-                uint8_t(spec.frameStyle),     uint8_t(spec.shadowStyle),     uint8_t(spec.effect)};
+  w = WindowRec{AtLeastOne(wanted.top),         AtLeastOne(wanted.left),         AtLeastOne(wanted.height),
+                AtLeastOne(wanted.width),       wanted.innerAttr,                wanted.frameAttr,
+                uint8_t(wanted.frameStyle),     uint8_t(wanted.shadowStyle),     uint8_t(wanted.effect)};
   const uint16_t shape = SaveCursorShape(con);
   HideCursor(con);
 

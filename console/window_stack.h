@@ -19,7 +19,7 @@ struct WindowSpec {
 
 // With 30 windows open: two bells and "Too Many Windows!" on the line
 // output, and nothing is opened.
-void OpenWindow(Console& con, const WindowSpec& spec);
+void OpenWindow(Console& con, const WindowSpec& wanted);
 // Closes the top window at once.
 void CloseWindow(Console& con);
 // Closes the top window with the effect it was opened with.
