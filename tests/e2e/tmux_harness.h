@@ -122,6 +122,11 @@ class Terminal {
   bool WaitForText(const std::string& text) {
     return WaitFor([&] { return Screen().find(text) != std::string::npos; });
   }
+  // Waits until row `row` is exactly `text`, trailing blanks aside.
+  bool WaitForRow(int row, std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return WaitFor([&] { return Row(row) == text; });
+  }
 
  private:
   std::string socket_;

@@ -1,24 +1,14 @@
 // vesk in a real terminal: the title typed on the bottom row, the metadata
 // window filled in, Esc in the window, and the run's lines left on the
 // normal screen afterwards.
-#include "tmux_session.h"
+#include "tmux_harness.h"
 #include "vesk_support.h"
 
 using namespace vesk_test;
-using tmux_test::Quoted;
-using tmux_test::TmuxSession;
+using tmux_harness::Quoted;
+using TmuxSession = tmux_harness::Terminal;
 
 namespace {
-
-std::string Screen(TmuxSession& term) {
-  std::string screen;
-  for (const std::string& row : term.Rows()) screen += row + "\n";
-  return screen;
-}
-
-bool WaitForText(TmuxSession& term, const std::string& text) {
-  return TmuxSession::WaitFor([&] { return Screen(term).find(text) != std::string::npos; });
-}
 
 std::string Repeat(const std::string& text, int times) {
   std::string out;
@@ -29,7 +19,7 @@ std::string Repeat(const std::string& text, int times) {
 class VeskTerminal : public VeskRun {
  protected:
   void SetUp() override {
-    if (!tmux_test::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
     VeskRun::SetUp();
   }
   // vesk with `args` in the work folder; its exit code goes to the file "status".
@@ -40,7 +30,7 @@ class VeskTerminal : public VeskRun {
     return std::make_unique<TmuxSession>(command);
   }
   bool Ended() {
-    return TmuxSession::WaitFor([&] { return std::filesystem::exists(scratch_ / "status"); });
+    return tmux_harness::WaitFor([&] { return std::filesystem::exists(scratch_ / "status"); });
   }
   // The window's frame row with its centred title, as the 80-column screen shows it.
   static std::string FrameTop(const std::string& fileName) {
@@ -57,14 +47,14 @@ TEST_F(VeskTerminal, TitleAndMetadataTypedInTheTerminalEndUpInTheHeaders) {
   Put("A.PAS", "program a;\n");
   Put("B.PAS", "program b;\n");
   auto term = Start("/A PKT A.PAS B.PAS");
-  ASSERT_TRUE(WaitForText(*term, "ENTER VESK TITLE :")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText("ENTER VESK TITLE :")) << term->Screen();
   EXPECT_EQ(term->Row(25), "ENTER VESK TITLE :");
   term->Keys("'my title'");
-  ASSERT_TRUE(WaitForText(*term, "MY TITLE")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText("MY TITLE")) << term->Screen();
   EXPECT_EQ(term->Row(25), "ENTER VESK TITLE : MY TITLE");
   term->Keys("Enter");
 
-  ASSERT_TRUE(WaitForText(*term, " Filename : A.PAS ")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText(" Filename : A.PAS ")) << term->Screen();
   EXPECT_EQ(term->Row(6), FrameTop("A.PAS"));
   EXPECT_EQ(term->Row(8), FieldRow("From : ", ""));
   EXPECT_EQ(term->Row(9), FieldRow("Subj : ", "A.PAS"));
@@ -72,16 +62,16 @@ TEST_F(VeskTerminal, TitleAndMetadataTypedInTheTerminalEndUpInTheHeaders) {
   term->Keys("guest Enter Sorting Enter 'sort strings' Enter");
 
   // The second file offers the first one's author.
-  ASSERT_TRUE(WaitForText(*term, " Filename : B.PAS ")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText(" Filename : B.PAS ")) << term->Screen();
   EXPECT_EQ(term->Row(8), FieldRow("From : ", "GUEST"));
   term->Keys("Enter Bee Enter Enter");
-  ASSERT_TRUE(Ended()) << Screen(*term);
+  ASSERT_TRUE(Ended()) << term->Screen();
 
   const std::vector<std::string> rows = term->Rows();
   const std::vector<std::string> expected = {
       "VESK v1.0  Snippet packet archiver", "Adding files to Archive (PKT.VSK)", "VESK Title : MY TITLE",
       "Updating PKT.VSK", "A.PAS (0001)", "  Stored (100%)o", "B.PAS (0002)", "  Stored (100%)o"};
-  ASSERT_GE(rows.size(), expected.size()) << Screen(*term);
+  ASSERT_GE(rows.size(), expected.size()) << term->Screen();
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(expected.size())), expected);
   EXPECT_EQ(testing_support::ReadFileBytes(scratch_ / "status"), "0\n");
 
@@ -102,20 +92,20 @@ TEST_F(VeskTerminal, EscInTheWindowAnsweredYesLeavesTheOldPacket) {
   const std::string before = Bytes("PKT.VSK");
   Put("A.PAS", "program a;\n");
   auto term = Start("/A PKT A.PAS");
-  ASSERT_TRUE(WaitForText(*term, "ENTER VESK TITLE :")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText("ENTER VESK TITLE :")) << term->Screen();
   term->Keys("Enter");
-  ASSERT_TRUE(WaitForText(*term, " Filename : A.PAS ")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText(" Filename : A.PAS ")) << term->Screen();
   term->Keys("Escape");
-  ASSERT_TRUE(WaitForText(*term, "Quit Processing ??  (Y/N) [N]")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText("Quit Processing ??  (Y/N) [N]")) << term->Screen();
   term->Keys("y");
-  ASSERT_TRUE(Ended()) << Screen(*term);
+  ASSERT_TRUE(Ended()) << term->Screen();
   // The answer is taken like a file and the engine stops at its first progress check.
   const std::vector<std::string> rows = term->Rows();
   const std::vector<std::string> expected = {
       "VESK v1.0  Snippet packet archiver", "Adding files to Archive (PKT.VSK)", "VESK Title :",
       "Updating PKT.VSK", "Quit Processing ??  (Y/N) [Y]", "A.PAS (0002)", "  Freezing  :",
       "Canceled on request, old archive was restored"};
-  ASSERT_GE(rows.size(), expected.size()) << Screen(*term);
+  ASSERT_GE(rows.size(), expected.size()) << term->Screen();
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(expected.size())), expected);
   EXPECT_EQ(Bytes("PKT.VSK"), before);
 }
@@ -129,13 +119,13 @@ TEST_F(VeskTerminal, EscDuringCompressionCancelsAndLeavesTheOldPacket) {
   for (long long i = 0; big.size() < 4000000; ++i) big += "line " + std::to_string(i * 7919 % 100003) + "\n";
   Put("BIG.PAS", big);
   auto term = Start("/A PKT BIG.PAS");
-  ASSERT_TRUE(WaitForText(*term, "ENTER VESK TITLE :")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText("ENTER VESK TITLE :")) << term->Screen();
   term->Keys("Enter");
-  ASSERT_TRUE(WaitForText(*term, "Compress BIG.PAS (Y/N/Q) [N]")) << Screen(*term);
+  ASSERT_TRUE(term->WaitForText("Compress BIG.PAS (Y/N/Q) [N]")) << term->Screen();
   term->Keys("y Escape");
-  ASSERT_TRUE(Ended()) << Screen(*term);
-  EXPECT_NE(Screen(*term).find("\nCanceled on request, old archive was restored\n"), std::string::npos)
-      << Screen(*term);
+  ASSERT_TRUE(Ended()) << term->Screen();
+  EXPECT_NE(term->Screen().find("\nCanceled on request, old archive was restored\n"), std::string::npos)
+      << term->Screen();
   EXPECT_EQ(Bytes("PKT.VSK"), before);
 }
 

@@ -9,10 +9,10 @@
 
 #include "collection_builder.h"
 #include "test_support.h"
-#include "tmux_session.h"
+#include "tmux_harness.h"
 
-using tmux_test::Quoted;
-using tmux_test::TmuxSession;
+using tmux_harness::Quoted;
+using TmuxSession = tmux_harness::Terminal;
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string SourceText(int n, size_t size) {
 }
 
 TEST(VupdateTerminal, WholeInteractiveRun) {
-  if (!tmux_test::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::ScratchDir work, packets;
   // A large target makes each add take long enough for the progress window to be seen.
   std::vector<Snippet> existing, payload;
@@ -51,7 +51,7 @@ TEST(VupdateTerminal, WholeInteractiveRun) {
     for (const std::string& row : terminal.Rows()) all += row + "\n";
     return all;
   };
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Row(15).find("VESK Files Path") != std::string::npos; }))
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(15).find("VESK Files Path") != std::string::npos; }))
       << dump();
   EXPECT_EQ(terminal.Row(1), "┌────────────────────────── VESK Disk Update Program ──────────────────────────┐");
   EXPECT_EQ(terminal.Row(2), "│ ┌──────────────────────────────────────────────────────────────────────────┐ │");
@@ -63,7 +63,7 @@ TEST(VupdateTerminal, WholeInteractiveRun) {
 
   // The found directory loses its last "\" in the editor; it is still the directory.
   terminal.Keys("End BSpace Enter");
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Row(16).find("T.VSK New ") != std::string::npos; })) << dump();
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(16).find("T.VSK New ") != std::string::npos; })) << dump();
   EXPECT_EQ(terminal.Row(15), "│ │ ┌───────────────────── Update VESK : VESK9411 ─────────────────────┐     │ │");
   EXPECT_EQ(terminal.Row(16).rfind("│ │ │ ", 0), 0u);
   EXPECT_NE(terminal.Row(16).find("Time : 00:0"), std::string::npos) << terminal.Row(16);
@@ -75,7 +75,7 @@ TEST(VupdateTerminal, WholeInteractiveRun) {
   EXPECT_EQ(terminal.Row(2), "Notes of the month");
   EXPECT_EQ(terminal.Row(3), "Second line");
   terminal.Keys("Escape");
-  ASSERT_TRUE(TmuxSession::WaitFor([&] { return fs::exists(work / "after") && fs::file_size(work / "after") > 0; }));
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(work / "after") && fs::file_size(work / "after") > 0; }));
   EXPECT_EQ(testing_support::ReadFileBytes(work / "status"), "0\n");
   EXPECT_EQ(testing_support::ReadFileBytes(work / "after"), testing_support::ReadFileBytes(work / "before"));
   for (const std::string& row : terminal.Rows()) EXPECT_EQ(row.find("VESK"), std::string::npos) << row;

@@ -6,15 +6,15 @@
 #include <filesystem>
 
 #include "test_support.h"
-#include "tmux_session.h"
+#include "tmux_harness.h"
 
-using tmux_test::Quoted;
-using tmux_test::TmuxSession;
+using tmux_harness::Quoted;
+using TmuxSession = tmux_harness::Terminal;
 
 namespace {
 
 TEST(VviewTerminal, PagesSearchesAndRestoresTheTerminal) {
-  if (!tmux_test::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::ScratchDir dir;
   std::string text;
   for (int n = 1; n <= 100; ++n) {
@@ -41,14 +41,14 @@ TEST(VviewTerminal, PagesSearchesAndRestoresTheTerminal) {
   EXPECT_EQ(terminal.Row(25), status + "24    Col : 1    Strip[OFF]  Print[OFF]");
 
   terminal.Keys("f");
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Row(15).find("Search for:") != std::string::npos; }));
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(15).find("Search for:") != std::string::npos; }));
   terminal.Keys("target Enter");
   ASSERT_TRUE(terminal.WaitForRow(2, "the target line")) << terminal.Row(2);
   EXPECT_EQ(terminal.Row(3), "line 61");
   EXPECT_EQ(terminal.Row(25), status + "60    Col : 1    Strip[OFF]  Print[OFF]");
 
   terminal.Keys("Escape");
-  ASSERT_TRUE(TmuxSession::WaitFor([&] {
+  ASSERT_TRUE(tmux_harness::WaitFor([&] {
     return std::filesystem::exists(dir / "after") && std::filesystem::file_size(dir / "after") > 0;
   }));
   EXPECT_EQ(testing_support::ReadFileBytes(dir / "status"), "0\n");
