@@ -134,13 +134,7 @@ void LegacyArchive::ExtractLegacyMember(const LegacyEntry& entry, const std::str
     engine_.PacketStatus = status::kCannotCreateOutput;
     return;
   }
-  ExtractRequest request;
-  request.dataPos = entry.dataPos;
-  request.methodDigit = entry.header.MethodDigit();
-  request.unpackedSize = entry.header.unpackedSize;
-  request.crc16 = entry.header.crc16;
-  request.time = entry.header.time;
-  request.date = entry.header.date;
+  const ExtractRequest request = ExtractRequestFor(entry.header, entry.dataPos);
   // Always to a file: a sink the program installed for packet members is
   // set aside for the call.
   OutputSinkFn sink = std::move(engine_.OutputSink);

@@ -76,14 +76,7 @@ host::DosError PacketEngine::CreateOutputFile(host::OutsideOutput& output, const
 }
 
 void PacketEngine::ExtractMember(const DirectoryEntry& entry, const std::string& outputName) {
-  ExtractRequest request;
-  request.dataPos = entry.dataPos;
-  request.methodDigit = entry.header.MethodDigit();
-  request.unpackedSize = entry.header.unpackedSize;
-  request.crc16 = entry.header.crc16;
-  request.time = entry.header.time;
-  request.date = entry.header.date;
-  ExtractFrom(PacketFile, request, outputName);
+  ExtractFrom(PacketFile, ExtractRequestFor(entry.header, entry.dataPos), outputName);
 }
 
 void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& request, const std::string& outputName) {

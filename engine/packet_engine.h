@@ -43,6 +43,20 @@ struct ExtractRequest {
   uint16_t date = 0;
 };
 
+// The request for a member whose data start at `dataPos`, from its header
+// (a packet's or a legacy archive's: both name these fields alike).
+template <typename Header>
+ExtractRequest ExtractRequestFor(const Header& header, uint32_t dataPos) {
+  ExtractRequest request;
+  request.dataPos = dataPos;
+  request.methodDigit = header.MethodDigit();
+  request.unpackedSize = header.unpackedSize;
+  request.crc16 = header.crc16;
+  request.time = header.time;
+  request.date = header.date;
+  return request;
+}
+
 // Work buffers and state of a rewrite; defined with the writer.
 struct RewriteState;
 
