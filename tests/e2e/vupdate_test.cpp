@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collection_builder.h"
+#include "message_file_builder.h"
 #include "test_support.h"
 
 namespace {
@@ -135,6 +136,27 @@ TEST(Vupdate, FatalStopsShowTheirMessageAndEndWithCodeOne) {
     EXPECT_EQ(run.out, c.message) << c.what;
     EXPECT_EQ(ReadFileBytes(packets / "A.VSK"), before) << c.what;
   }
+}
+
+// An old packet that is read-only cannot be opened for its conversion: the
+// checked open's error box (its rows are tested in-process) offers no retry,
+// and its key ends the run with code 0.
+TEST(Vupdate, AnOldPacketThatCannotBeOpenedEndsTheRunAfterTheErrorBox) {
+  using namespace message_file_builder;
+  ScratchDir work, packets;
+  Message m;
+  const std::string old = PacketHeader(true, "1", "Old") + MessageBytes(m) + std::string(128, ' ');
+  WriteFileBytes(packets / "A.VSK", old);
+  fs::permissions(packets / "A.VSK", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string updater = MakeUpdater(work.path(), PayloadOf(work.path(), {{"A.VSK", "new\r\n"}}));
+  // The box waits for its key: without one the input runs out there.
+  const RunResult waiting = RunUpdater(updater, work.path(), packets.path(), "\r\r");
+  EXPECT_EQ(waiting.exitCode, 1);
+  EXPECT_NE(waiting.err.find("end of input while waiting for a key"), std::string::npos) << waiting.err;
+  const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r\r\r");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(ReadFileBytes(packets / "A.VSK"), old);  // neither converted nor added to
+  EXPECT_FALSE(fs::exists(packets / "A.FIL"));
 }
 
 }  // namespace

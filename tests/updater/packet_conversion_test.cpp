@@ -19,9 +19,13 @@
 #include "engine/content_id.h"
 #include "engine/keywords.h"
 #include "engine/packet_messages.h"
+#include "errors/checked_files.h"
+#include "errors/run_time_errors.h"
+#include "host/fault_seam.h"
 #include "host/dos_path.h"
 #include "lzh_peers.h"
 #include "message_file_builder.h"
+#include "screen_at_keys.h"
 #include "test_support.h"
 #include "textutil/dates.h"
 #include "updater/message_file.h"
@@ -306,6 +310,74 @@ TEST(ConvertPacket, FilesThatCannotBeOpenedOrBuiltStop) {
   EXPECT_THROW(updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string())), Stopped);
   EXPECT_EQ(h.messages, std::vector<std::string>{"ERROR : File access denied"});
   EXPECT_TRUE(fs::is_directory(dir / "CRT.FIL"));
+}
+
+// A fault of the new packet's creation or of a message read stops with its
+// own text and leaves the old packet as it was.
+TEST(ConvertPacket, FaultsStopWithTheirTexts) {
+  using host::fault::Kind;
+  const struct {
+    const char* what;
+    Kind kind;
+    int nth;
+    const char* shown;
+  } cases[] = {
+      {"new packet not created for want of memory", Kind::Create, 1, "Insufficient memory"},
+      {"messages not read for want of memory", Kind::Read, 3, "ERROR : out of memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    std::vector<Message> messages;
+    const std::string old = FortyOneMessages(messages);
+    WriteFileBytes(dir / "CRT.VSK", old);
+    Harness h;
+    h.ProgramStopTexts();
+    host::fault::Arm(c.kind, c.nth, host::dos::kOutOfMemory);
+    EXPECT_THROW(updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string())), Stopped);
+    host::fault::Reset();
+    EXPECT_EQ(h.messages, std::vector<std::string>{c.shown});
+    EXPECT_TRUE(ReadFileBytes(dir / "CRT.VSK") == old);
+  }
+}
+
+// The program's checked open of an old packet that cannot be opened for
+// writing: the disk error box without a retry, and its key ends the run
+// with code 0.
+TEST(ConvertPacket, AnOldPacketThatCannotBeOpenedShowsTheErrorBox) {
+  ScratchDir dir;
+  Message m;
+  const std::string old = PacketHeader(true, "1", "T") + MessageBytes(m) + std::string(128, ' ');
+  WriteFileBytes(dir / "CRT.VSK", old);
+  fs::permissions(dir / "CRT.VSK", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  dir.Enter();
+  const auto rows = screen_test::RowsAtFirstKeyOfChild({12, 1, 19, 80}, "x", 0, [](console::Console& con) {
+    errors::InstallErrorUnit(con);
+    Harness h;
+    h.ctx->checkedOpen = [](const std::string& path) {
+      errors::UntypedFile file;
+      errors::CheckedOpenUntyped(path, file, 128);
+      return file.handle;
+    };
+    updater::ConvertPacket(*h.ctx, "CRT.VSK");
+  });
+  // Whole rows 12..19 of the screen: the box without a retry choice.
+  const auto row = [](const std::string& inside) {
+    return std::string(10, ' ') + "│" + inside + "│" + std::string(13, ' ');
+  };
+  const std::string blank(55, ' ');
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      row(" Error Source      :  OpenUntypefile - CRT.VSK         "),
+                      row(" Error Code        :  5 - $0005                        "),
+                      row(" Error Description :  File access denied               "),
+                      row(blank),
+                      row(" Action To Take    :  Print Screen And Call Supervisor "),
+                      row(blank),
+                      row("                  Any Key Continues▀                   "),
+                      row("                   ▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄                   "),
+                  }));
+  EXPECT_EQ(ReadFileBytes(dir / "CRT.VSK"), old);
+  EXPECT_FALSE(fs::exists(dir / "CRT.FIL"));
 }
 
 TEST(ConvertPacket, AStopHalfWayLeavesTheOldPacketUnderItsName) {

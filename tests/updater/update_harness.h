@@ -11,6 +11,7 @@
 #include "console/console_fixture.h"
 #include "engine/packet_messages.h"
 #include "updater/private_directory.h"
+#include "updater/status_messages.h"
 #include "updater/update_context.h"
 
 namespace update_harness {
@@ -46,6 +47,12 @@ struct Harness {
     };
     ctx->checkedClose = [](const std::string&) {};
     ctx->memberDirectory = members.Path();
+  }
+  // Status stops as the program words them, instead of the bare code.
+  void ProgramStopTexts() {
+    ctx->stopOnStatus = [this](uint16_t code) {
+      if (code != 0) ctx->showMessage(updater::StopText(code), true);
+    };
   }
   std::string printed;  // the run's line output
   std::unique_ptr<console::Console> con;

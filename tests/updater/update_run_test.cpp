@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collection_builder.h"
+#include "host/fault_seam.h"
 #include "message_file_builder.h"
 #include "test_support.h"
 #include "update_harness.h"
@@ -254,6 +255,18 @@ TEST(UpdateRun, FatalStopsBeforeTheMerge) {
     c.Aim(h);
     h.freeSpace = int64_t{5} << 40;  // more than 32 bits hold
     EXPECT_EQ(updater::RunUpdate(*h.ctx, c.updater), 0);
+  }
+  {
+    // A read of the payload failing for want of memory stops with its text.
+    const std::string a = ReadFileBytes(c.packets / "A.VSK");
+    Harness h("\r");
+    c.Aim(h);
+    h.ProgramStopTexts();
+    host::fault::Arm(host::fault::Kind::Read, 3, host::dos::kOutOfMemory);
+    EXPECT_THROW(updater::RunUpdate(*h.ctx, c.updater), Stopped);
+    host::fault::Reset();
+    EXPECT_EQ(h.messages, std::vector<std::string>{"ERROR : out of memory"});
+    EXPECT_EQ(ReadFileBytes(c.packets / "A.VSK"), a);
   }
   // A payload that is no packet stops on the engine's status.
   WriteFileBytes(c.updater, MzExecutable(kPages, kLastPage, kImage, "not a packet at all"));
