@@ -12,6 +12,7 @@
 
 #include "engine/content_id.h"
 #include "engine/packet_engine.h"
+#include "engine/writer_test_util.h"
 #include "host/dos_path.h"
 #include "test_support.h"
 
@@ -73,24 +74,16 @@ struct Packet {
   std::vector<Member> members;
 };
 
+// The packet's last title and its members, decoded by the engine.
 inline Packet ReadPacket(const std::filesystem::path& file) {
   Packet packet;
+  for (const writer_test::Member& m : writer_test::ReadPacket(file.string())) {
+    EXPECT_EQ(m.extractStatus, 0) << m.header.fileName.Str();
+    packet.members.push_back({m.header, m.content});
+  }
   PacketEngine engine;
   engine.OpenPacket(file.string());
-  EXPECT_EQ(engine.PacketStatus, 0) << file;
   engine.ReadTitle(packet.title);
-  MemberDirectory dir;
-  engine.InitDirectory(dir);
-  engine.LoadDirectory(dir, nullptr);
-  std::string content;
-  engine.SetOutputSink([&](const uint8_t* data, size_t n) { content.append(reinterpret_cast<const char*>(data), n); });
-  for (DirectoryEntry* e = dir.head; e != nullptr; e = e->next) {
-    content.clear();
-    engine.ExtractMember(*e, "");
-    EXPECT_EQ(engine.PacketStatus, 0);
-    packet.members.push_back({e->header, content});
-  }
-  FreeDirectory(dir);
   engine.ClosePacket();
   return packet;
 }

@@ -23,6 +23,7 @@
 #include "errors/run_time_errors.h"
 #include "host/fault_seam.h"
 #include "host/dos_path.h"
+#include "collection_builder.h"
 #include "lzh_peers.h"
 #include "message_file_builder.h"
 #include "screen_at_keys.h"
@@ -41,34 +42,7 @@ using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
 namespace fs = std::filesystem;
 
-struct ReadBack {
-  TitleRecord title;
-  std::vector<MemberHeader> headers;
-  std::vector<std::string> contents;
-};
-
-ReadBack ReadPacket(const std::string& path) {
-  ReadBack back;
-  PacketEngine engine;
-  engine.OpenPacket(path);
-  EXPECT_EQ(engine.PacketStatus, 0) << path;
-  engine.ReadTitle(back.title);
-  MemberDirectory dir;
-  engine.InitDirectory(dir);
-  engine.LoadDirectory(dir, nullptr);
-  std::string content;
-  engine.SetOutputSink([&](const uint8_t* data, size_t n) { content.append(reinterpret_cast<const char*>(data), n); });
-  for (DirectoryEntry* e = dir.head; e != nullptr; e = e->next) {
-    content.clear();
-    engine.ExtractMember(*e, "");
-    EXPECT_EQ(engine.PacketStatus, 0);
-    back.headers.push_back(e->header);
-    back.contents.push_back(content);
-  }
-  FreeDirectory(dir);
-  engine.ClosePacket();
-  return back;
-}
+using collection_builder::ReadPacket;
 
 std::string Text(const std::vector<uint8_t>& buffer, size_t length) {
   return std::string(reinterpret_cast<const char*>(buffer.data()), length);
@@ -186,16 +160,16 @@ TEST(ConvertPacket, MessageFileBecomesAPacketOfOneMemberPerMessage) {
   updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string()));
   EXPECT_TRUE(h.messages.empty());
 
-  const ReadBack back = ReadPacket((dir / "CRT.VSK").string());
+  const collection_builder::Packet back = ReadPacket(dir / "CRT.VSK");
   EXPECT_EQ(back.title.title.Str(), "Turbo snippets of the month");
   EXPECT_EQ(back.title.memberCount, 41);
-  ASSERT_EQ(back.headers.size(), 41u);
+  ASSERT_EQ(back.members.size(), 41u);
   const int year = textutil::Startup().started.year / 100 * 100 + 94;
   for (size_t i = 0; i < 41; i++) {
-    const MemberHeader& h = back.headers[i];
+    const MemberHeader& h = back.members[i].header;
     const std::string expected = ConvertedText(messages[i].text);
     EXPECT_EQ(h.fileName.Str(), updater::NumberedMemberName(int(i + 1)));
-    EXPECT_EQ(back.contents[i], expected) << i;
+    EXPECT_EQ(back.members[i].content, expected) << i;
     EXPECT_EQ(h.contentId, ContentId(reinterpret_cast<const uint8_t*>(expected.data()), expected.size())) << i;
     EXPECT_EQ(h.from.Str(), (messages[i].from + std::string(25, ' ')).substr(0, 25));
     EXPECT_EQ(h.subject.Str(), "Quick sort and heap sort ");
@@ -205,7 +179,7 @@ TEST(ConvertPacket, MessageFileBecomesAPacketOfOneMemberPerMessage) {
     EXPECT_EQ(h.date, (year - 1980) << 9 | month << 5 | day) << i;
     EXPECT_EQ(h.time, hour << 11 | minute << 5) << i;
   }
-  EXPECT_EQ(back.contents[9], "\x1a");
+  EXPECT_EQ(back.members[9].content, "\x1a");
   EXPECT_FALSE(fs::exists(dir / "CRT.FIL"));
   std::string members;
   ASSERT_EQ(host::HostPath(h.members.Path(), members), 0);
@@ -220,11 +194,11 @@ TEST(ConvertPacket, WithoutTheMakerWordTheTitleIsEmpty) {
                                       std::string(128, ' '));
   Harness h;
   updater::ConvertPacket(*h.ctx, host::FullPath((dir / "DOS.VSK").string()));
-  const ReadBack back = ReadPacket((dir / "DOS.VSK").string());
+  const collection_builder::Packet back = ReadPacket(dir / "DOS.VSK");
   EXPECT_EQ(back.title.title.Str(), "");
   EXPECT_EQ(back.title.memberCount, 1);
-  ASSERT_EQ(back.contents.size(), 1u);
-  EXPECT_EQ(back.contents[0], ConvertedText("x"));
+  ASSERT_EQ(back.members.size(), 1u);
+  EXPECT_EQ(back.members[0].content, ConvertedText("x"));
 }
 
 TEST(ConvertPacket, PeerArchivesUnwrapAndConvert) {
@@ -245,10 +219,10 @@ TEST(ConvertPacket, PeerArchivesUnwrapAndConvert) {
     EXPECT_FALSE(updater::IsFormat30Packet(*h.ctx, path));
     updater::ConvertPacket(*h.ctx, path);
     EXPECT_TRUE(h.messages.empty()) << h.messages.front();
-    const ReadBack back = ReadPacket((dir / "CRT.VSK").string());
+    const collection_builder::Packet back = ReadPacket(dir / "CRT.VSK");
     EXPECT_EQ(back.title.memberCount, 41) << lh1;
-    ASSERT_EQ(back.contents.size(), 41u) << lh1;
-    EXPECT_EQ(back.contents[40], ConvertedText(messages[40].text));
+    ASSERT_EQ(back.members.size(), 41u) << lh1;
+    EXPECT_EQ(back.members[40].content, ConvertedText(messages[40].text));
     EXPECT_EQ(ReadFileBytes(dir / "READ.ME"), "extra member\r\n");  // other members stay beside it
     EXPECT_FALSE(fs::exists(dir / "CRT.___"));
   }
@@ -397,7 +371,7 @@ TEST(ConvertPacket, AStopHalfWayLeavesTheOldPacketUnderItsName) {
   // The next run starts again from the old file.
   Harness again;
   updater::ConvertPacket(*again.ctx, host::FullPath((dir / "CRT.VSK").string()));
-  EXPECT_EQ(ReadPacket((dir / "CRT.VSK").string()).title.memberCount, 41);
+  EXPECT_EQ(ReadPacket(dir / "CRT.VSK").title.memberCount, 41);
 }
 
 TEST(ConvertRemainingPackets, OldPacketsOfTheDirectoryUntilAnEsc) {
@@ -414,8 +388,8 @@ TEST(ConvertRemainingPackets, OldPacketsOfTheDirectoryUntilAnEsc) {
     updater::ConvertRemainingPackets(*h.ctx);
   }
   const std::string converted = ReadFileBytes(dir / "A.VSK");
-  EXPECT_EQ(ReadPacket((dir / "A.VSK").string()).title.title.Str(), "Old");
-  EXPECT_EQ(ReadPacket((dir / "B.VSK").string()).title.memberCount, 1);
+  EXPECT_EQ(ReadPacket(dir / "A.VSK").title.title.Str(), "Old");
+  EXPECT_EQ(ReadPacket(dir / "B.VSK").title.memberCount, 1);
   {
     Harness h;  // a format-3.0 packet is never converted again
     h.ctx->packetDirectory = dir.path().string() + "/";
