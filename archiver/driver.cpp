@@ -12,6 +12,7 @@
 #include "engine/packet_messages.h"
 #include "host/dos_fs.h"
 #include "host/exit_chain.h"
+#include "host/fatal_cleanup.h"
 #include "host/status_codes.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
@@ -38,6 +39,8 @@ void InstallExitProcedure(RunState& run) {
     run.Selection = OwnedMaskList();
     if (run.CreatedPacket && textutil::FileExists(run.PacketFileName) && textutil::FileSize(run.PacketFileName) == 0)
       textutil::DeleteFile(run.PacketFileName);
+    host::RemoveFatalCleanup(run.EmptyPacketOnFatal);
+    run.EmptyPacketOnFatal = 0;
     RemoveWorkDir(run, run.SavedDir);
   });
 }
@@ -51,6 +54,7 @@ void OpenOrCreate(RunState& run) {
     if (run.Mode == ModeAdd) {
       engine.CreatePacket(run.PacketFileName);
       run.CreatedPacket = true;
+      run.EmptyPacketOnFatal = host::AddFatalRemoveEmptyFile(run.PacketFileName);
     } else if (run.Mode == ModeFreshen) {
       StopRun(run, "Can't find archive (" + run.PacketFileName + ") to freshen");
     }

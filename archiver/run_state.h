@@ -43,6 +43,11 @@ struct RunState {
   std::string SavedDir;
   std::string WorkDir;  // full DOS path, no trailing "\"
   std::string SharedWorkDir;  // the "$$FM$$" that holds WorkDir in the temporary folder, if so
+  // Last-resort clean-up entries (host/fatal_cleanup.h) of what the exit
+  // procedure removes: WorkDir, SharedWorkDir, and the packet while it is created and empty.
+  int WorkDirOnFatal = 0;
+  int SharedWorkDirOnFatal = 0;
+  int EmptyPacketOnFatal = 0;
   char LastKey = 0;
 
   // Each member's number by its stored name, read before an add or freshen,

@@ -13,6 +13,7 @@
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
 #include "host/environment.h"
+#include "host/fatal_cleanup.h"
 #include "host/private_directory.h"
 #include "host/status_codes.h"
 #include "textutil/cp437_case.h"
@@ -85,7 +86,12 @@ void SetUpWorkDir(RunState& run, bool create) {
     textutil::ClearAttributesIn(shared);
     textutil::DeleteAllIn(Joined(shared, "*.*"));
   }
-  if (create || textutil::IsDirectory(run.WorkDir)) MakeOurs(run, run.WorkDir);
+  if (create || textutil::IsDirectory(run.WorkDir)) {
+    MakeOurs(run, run.WorkDir);
+    // A fatal signal skips the exit procedure: the same removal, newest first.
+    if (!run.SharedWorkDir.empty()) run.SharedWorkDirOnFatal = host::AddFatalRemoveEmptyDirectory(run.SharedWorkDir);
+    run.WorkDirOnFatal = host::AddFatalRemoveTree(run.WorkDir);
+  }
 }
 
 host::DosError CopyFile(console::Console& con, const std::string& source, const std::string& destination) {
@@ -154,6 +160,9 @@ void RemoveWorkDir(RunState& run, const std::string& directory) {
   }
   // Another run may still work in the shared folder: it then stays.
   if (!run.SharedWorkDir.empty()) host::RemoveDirectory(run.SharedWorkDir);
+  host::RemoveFatalCleanup(run.WorkDirOnFatal);
+  host::RemoveFatalCleanup(run.SharedWorkDirOnFatal);
+  run.WorkDirOnFatal = run.SharedWorkDirOnFatal = 0;
   if (!directory.empty() && textutil::IsDirectory(directory)) host::ChangeDirectory(directory);
 }
 

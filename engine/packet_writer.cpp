@@ -7,6 +7,7 @@
 #include "engine/member_compress.h"
 #include "host/dos_fs.h"
 #include "host/exit_chain.h"
+#include "host/fatal_cleanup.h"
 #include "textutil/paths.h"
 #include "textutil/short_string.h"
 
@@ -90,6 +91,7 @@ void PacketEngine::BeginRewrite() {
   }
   rw.Active = true;
   rw.AbortOnExit = host::AddExitProcedure([this] { AbortRewrite(); });
+  rw.RestoreOnFatal = host::AddFatalRestore(rw.OutputName, rw.SourceName, PacketName);
   PacketStatus = rw.OutputFile.Create(rw.OutputName);
   if (PacketStatus != 0) {
     AbortRewrite();
@@ -110,6 +112,8 @@ void EndRewrite(RewriteState& rw) {
   rw.Active = false;
   host::RemoveExitProcedure(rw.AbortOnExit);
   rw.AbortOnExit = 0;
+  host::RemoveFatalCleanup(rw.RestoreOnFatal);
+  rw.RestoreOnFatal = 0;
 }
 
 // The new packet, complete, takes the packet's name: flushed to disk first,

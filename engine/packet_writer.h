@@ -30,6 +30,9 @@ struct RewriteState {
   // inside it (a stop, end of input at a question, a stop signal), so the old
   // packet is back under its name however the run ends.
   int AbortOnExit = 0;
+  // Its last-resort twin, for a fatal signal that gives the chain no chance:
+  // D\NAME.)2( erased and D\NAME.)1( renamed back.
+  int RestoreOnFatal = 0;
   bool ProgressOn = false;
   bool BuildOpen = false;
   lzhuf::ProgressReport Progress;  // the step may be changed by the progress hook

@@ -6,9 +6,11 @@
 // stack, at a stop point. Key waits poll the pipe beside their input (a
 // signal that comes between their check and their wait still wakes them),
 // and the file layer's loops fail while a stop is pending so that a long
-// operation takes its own abort path first. What runs inside a handler is
-// write, tcsetattr (the terminal restore), sigaction, pthread_sigmask, raise
-// and _exit, all async-signal-safe.
+// operation takes its own abort path first. A fatal signal cannot wait for a
+// stop point: its handler runs the prepared last-resort clean-up instead
+// (host/fatal_cleanup.h). What runs inside a handler is write, tcsetattr
+// (the terminal restore), the clean-up's file system calls, sigaction,
+// pthread_sigmask, raise and _exit, all async-signal-safe.
 #include "host/stop_signals.h"
 
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <cstdio>
 
 #include "host/exit_chain.h"
+#include "host/fatal_cleanup.h"
 
 namespace host {
 namespace {
@@ -29,6 +32,7 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 volatile sig_atomic_t pendingSignal = 0;
 volatile sig_atomic_t interruptExitCode = -1;
+volatile sig_atomic_t fatalHandled = 0;
 void (*volatile lastWordsOnInterrupt)() = nullptr;
 void (*volatile fatalReporter)(int) = nullptr;
 void (*volatile terminalRestore)() = nullptr;
@@ -73,9 +77,15 @@ void OnStopSignal(int signal) {
   errno = savedErrno;
 }
 
+// A second fatal signal of another kind while the first is handled (its own
+// kind is blocked) ends the process at once rather than redo the work.
 void OnFatalSignal(int signal) {
-  RestoreTerminal();
-  if (auto reporter = fatalReporter) reporter(signal);
+  if (fatalHandled == 0) {
+    fatalHandled = 1;
+    RestoreTerminal();
+    RunFatalCleanup();
+    if (auto reporter = fatalReporter) reporter(signal);
+  }
   DieBy(signal);
 }
 

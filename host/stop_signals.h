@@ -1,5 +1,5 @@
-// The signal side of the process's life: stop signals end the program
-// through the exit chain, fatal ones restore the terminal and end at once.
+// The signal side of the process's life: stop signals end the program through
+// the exit chain, fatal ones restore the terminal, clean up what they can and end.
 #pragma once
 
 namespace host {
@@ -30,7 +30,8 @@ void EndIfStopPending();
 // terminal restored, then `lastWords` (async-signal-safe, may be null),
 // no chain. For a program whose Ctrl-C runs no clean-up.
 void EndAtOnceOnInterrupt(int exitCode, void (*lastWords)());
-// Called on a fatal signal once the terminal is restored; it must be
+// Called on a fatal signal once the terminal is restored and the last-resort
+// clean-up (host/fatal_cleanup.h) has run; it must be
 // async-signal-safe (write(2) only, no allocation, no stdio).
 void SetFatalSignalReporter(void (*reporter)(int signal));
 // The terminal owner's restore, run on fatal signals and on a stop that must

@@ -1,12 +1,14 @@
-// A VESK run that ends inside the packet's rewrite (end of input or a stop
-// signal while a question waits) leaves the old packet under its name, byte
-// for byte, with no NAME.)1( or NAME.)2( beside it; runs at once in one
-// temporary folder keep apart.
+// A VESK run that ends inside the packet's rewrite (end of input, a stop or
+// a fatal signal while a question waits) leaves the old packet under its
+// name, byte for byte, with no NAME.)1( or NAME.)2( beside it and no work
+// directory; runs at once in one temporary folder keep apart.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "vesk_support.h"
 
@@ -34,6 +36,8 @@ class VeskStop : public VeskRun {
       close(in[1]);
       close(out[0]);
       if (chdir(folder.c_str()) != 0) _exit(127);
+      const struct rlimit noCore {0, 0};  // the fatal-signal runs leave no core file
+      setrlimit(RLIMIT_CORE, &noCore);
       const std::string tmpdir = "TMPDIR=" + Temp().string();
       std::vector<const char*> argv = {"env", "-u", "PKTMP", tmpdir.c_str(), PROGRAM_VESK};
       for (const std::string& a : args) argv.push_back(a.c_str());
@@ -110,6 +114,31 @@ TEST_F(VeskStop, EndingInsideTheRewriteOfANewPacketLeavesNoPacket) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   for (const char* name : {"NEW.VSK", "NEW.)1(", "NEW.)2("}) EXPECT_FALSE(fs::exists(Work() / name)) << name;
   EXPECT_EQ(Vesk({"/A", "NEW", "TWO.PAS"}, "T\r").exitCode, 0) << "the next run creates the packet";
+}
+
+// A fatal signal runs no exit chain: the last-resort clean-up alone must
+// put the old packet back and remove the work directory with its copy.
+TEST_F(VeskStop, AFatalSignalInsideTheRewriteLeavesTheOldPacketAndNoWorkDirectory) {
+  Put("ONE.PAS", "{VESK=ME,One,ONE}\r\none\r\n");
+  Put("TWO.PAS", "{VESK=ME,Two,TWO}\r\ntwo\r\n");
+  ASSERT_EQ(Vesk({"/A", "PKT", "ONE.PAS"}, "T\r").exitCode, 0);
+  const std::string before = Bytes("PKT.VSK");
+  for (int signal : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const int status = RunUntilThenStop({"/A", "/C", "PKT", "TWO.PAS"}, "T\r", "(Y/N/A/Q)", signal);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Bytes("PKT.VSK"), before);
+    EXPECT_FALSE(fs::exists(Work() / "PKT.)1("));
+    EXPECT_FALSE(fs::exists(Work() / "PKT.)2("));
+    EXPECT_FALSE(fs::exists(Temp() / "$$FM$$"));
+  }
+}
+
+TEST_F(VeskStop, AFatalSignalInsideTheRewriteOfANewPacketLeavesNoPacket) {
+  Put("TWO.PAS", "{VESK=ME,Two,TWO}\r\ntwo\r\n");
+  const int status = RunUntilThenStop({"/A", "/C", "NEW", "TWO.PAS"}, "T\r", "(Y/N/A/Q)", SIGSEGV);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+  for (const char* name : {"NEW.VSK", "NEW.)1(", "NEW.)2("}) EXPECT_FALSE(fs::exists(Work() / name)) << name;
 }
 
 TEST_F(VeskStop, TwoRunsAtOnceKeepTheirOwnWorkCopies) {
