@@ -23,8 +23,8 @@
 namespace host {
 namespace {
 
-// Four entries serve one VESK run (the rewrite, the packet it created, the
-// work directory and its shared parent); the rest is headroom.
+// A run holds a handful at once (a rewrite, a file it created, a work
+// directory and its parent); a registration beyond this is refused.
 constexpr int kCapacity = 8;
 constexpr size_t kNameCapacity = NAME_MAX + 1;
 constexpr int kNamesPerEntry = 3;
@@ -34,7 +34,6 @@ constexpr size_t kListingBytes = 4096;
 
 enum SlotState : int { kFree, kBusy, kReady };
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads slot states");
-static_assert(std::atomic<unsigned>::is_always_lock_free, "ids are drawn from normal code only, but kept lock-free");
 
 enum class Step { kRestore, kRemoveEmptyFile, kRemoveTree, kRemoveEmptyDirectory };
 
