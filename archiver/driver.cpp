@@ -70,7 +70,6 @@ void RunMode(RunState& run) {
     case ModeAdd:
     case ModeFreshen:
       if (engine.PacketStatus != 0 || !TitleStep(run, true)) return;
-      if (!run.CreatedPacket) NoteMemberNumbers(run);
       if (run.Mode == ModeAdd) engine.AddFiles(run.Selection);
       else engine.FreshenMembers();
       return;

@@ -1,8 +1,6 @@
 // The hooks VESK gives the engine for adding, freshening and deleting.
 #include "archiver/hooks.h"
 
-#include <set>
-
 #include "archiver/prepare_file.h"
 #include "archiver/work_dir.h"
 #include "console/keyboard.h"
@@ -16,16 +14,6 @@ namespace vesk {
 namespace {
 
 constexpr size_t kPacketNameCapacity = 12;
-
-// The key of the name a file is stored under (VESK stores names without their directory).
-std::string NameKey(const std::string& name) { return SameFileKey(textutil::JustFilename(name)); }
-
-// The member a candidate replaces: its number, or 0 when the candidate is new.
-int32_t ReplacedMember(const RunState& run, const std::string& candidate, const MemberHeader& header) {
-  if (header.fileName.Length() == 0 || NameKey(candidate) != NameKey(header.fileName.Str())) return 0;
-  const auto found = run.MemberNumbers.find(NameKey(header.fileName.Str()));
-  return found == run.MemberNumbers.end() ? 0 : found->second;
-}
 
 // Under /C: Y, N, A (yes to this and all later files) or Q (stop the run).
 bool Confirm(RunState& run, const std::string& candidate) {
@@ -48,7 +36,7 @@ bool FilterFile(RunState& run, std::string& candidate, MemberHeader& header) {
     if (run.engine.PacketStatus != 0) return false;
     candidate = copy;
   }
-  run.ReplacedNumber = ReplacedMember(run, candidate, header);
+  run.ReplacedNumber = run.engine.MemberNumber;
   bool take = PrepareFile(run, candidate);
   if (take && !run.ConfirmAll && !run.QuitRequested) take = Confirm(run, candidate);
   if (take) run.AnyAccepted = true;
@@ -103,26 +91,6 @@ void RegisterHooks(RunState& run) {
   // The engine's lines join VESK's own, in order, wherever the console puts them.
   engine.SetLineOutput([&run](std::string_view text) { run.con.Print(text); });
   engine.SetHeaderHook([&run](MemberHeader& header) { FillHeader(run, header); });
-}
-
-void NoteMemberNumbers(RunState& run) {
-  run.MemberNumbers.clear();
-  // An add can replace only members named like its work copies, so only
-  // their numbers are kept; a freshen may take any member.
-  std::set<std::string> wanted;
-  if (run.Mode == ModeAdd)
-    for (const MaskEntry* e = run.Selection->head; e; e = e->next)
-      wanted.insert(NameKey(e->ext.empty() ? e->name : e->name + "." + e->ext));
-  // A reader of its own: the run's engine keeps its hooks and state for the operation.
-  PacketEngine reader;
-  reader.OpenPacketForReading(run.PacketFileName);
-  MemberHeader header;
-  uint32_t dataPos = 0;
-  for (int32_t number = 1; reader.PacketStatus == 0 && reader.ReadMemberHeader(header, dataPos); ++number) {
-    const std::string key = NameKey(header.fileName.Str());
-    if (run.Mode != ModeAdd || wanted.count(key) != 0) run.MemberNumbers.emplace(key, number);
-  }
-  reader.ClosePacket();
 }
 
 }  // namespace vesk

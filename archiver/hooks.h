@@ -7,7 +7,5 @@ namespace vesk {
 
 // Registers VESK's hooks and the engine's own open notice and result line.
 void RegisterHooks(RunState& run);
-// Numbers the members by stored name, so that a file replacing one is shown with its number.
-void NoteMemberNumbers(RunState& run);
 
 }  // namespace vesk

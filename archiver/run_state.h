@@ -2,7 +2,6 @@
 // so far, the packet's name and title, and the metadata of the file being prepared.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -50,9 +49,6 @@ struct RunState {
   int EmptyPacketOnFatal = 0;
   char LastKey = 0;
 
-  // Each member's number by its stored name, read before an add or freshen,
-  // so that a file replacing a member is shown with that member's number.
-  std::map<std::string, int32_t> MemberNumbers;
   // The number of the member the file being compressed replaces; 0 for a new one.
   int32_t ReplacedNumber = 0;
 };

@@ -79,16 +79,21 @@ uint16_t ExpandMask(PacketEngine& engine, const MaskEntry& mask, MaskList& files
 
 }  // namespace
 
-SplitName SplitMaskName(const std::string& text) {
-  SplitName parts;
+SplitNameView SplitMaskNameView(std::string_view text) {
+  SplitNameView parts;
   const size_t lastSep = text.find_last_of("\\:");
-  const size_t restStart = lastSep == std::string::npos ? 0 : lastSep + 1;
+  const size_t restStart = lastSep == std::string_view::npos ? 0 : lastSep + 1;
   parts.dir = text.substr(0, std::min(restStart, kDirKept));
-  const std::string rest = text.substr(restStart);
+  const std::string_view rest = text.substr(restStart);
   const size_t dot = rest.find('.');
   parts.name = rest.substr(0, std::min(dot, kNameKept));
-  if (dot != std::string::npos) parts.ext = rest.substr(dot, kExtKept);
+  if (dot != std::string_view::npos) parts.ext = rest.substr(dot, kExtKept);
   return parts;
+}
+
+SplitName SplitMaskName(const std::string& text) {
+  const SplitNameView parts = SplitMaskNameView(text);
+  return {std::string(parts.dir), std::string(parts.name), std::string(parts.ext)};
 }
 
 void InitMaskList(MaskList& list) { list.head = list.tail = nullptr; }

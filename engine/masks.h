@@ -2,6 +2,7 @@
 // against a selection, and sorting an expanded file list into packet order.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/list_owner.h"
 
@@ -32,6 +33,11 @@ struct SplitName {
   std::string dir, name, ext;
 };
 SplitName SplitMaskName(const std::string& text);
+// The same parts as views into `text`, for callers that split many names.
+struct SplitNameView {
+  std::string_view dir, name, ext;
+};
+SplitNameView SplitMaskNameView(std::string_view text);
 
 // True when `fileName` matches the entry ("?" also matches a shorter name's padding).
 bool MatchMask(const std::string& fileName, const MaskEntry& entry);

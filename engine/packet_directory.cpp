@@ -9,17 +9,12 @@
 
 namespace {
 
-template <size_t K>
-std::string_view View(const ShortString<K>& s) {
-  return std::string_view(s.chars.data(), s.Length());
-}
-
 // True when `a` goes before `b` under `key`; unknown keys never order.
 bool GoesBefore(const MemberHeader& a, const MemberHeader& b, int key) {
   switch (key) {
     case SortNone: return true;
-    case SortByFrom: return View(a.from) < View(b.from);
-    case SortBySubject: return View(a.subject) < View(b.subject);
+    case SortByFrom: return a.from.View() < b.from.View();
+    case SortBySubject: return a.subject.View() < b.subject.View();
     case SortByDate: return a.date < b.date;
     default: return false;
   }

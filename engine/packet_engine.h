@@ -110,6 +110,9 @@ class PacketEngine {
 
   // The current member header (the record hooks are handed).
   MemberHeader Header;
+  // While an add or freshen asks the filter hook: the place (1-based) in the
+  // old packet of the member the file would replace; 0 for a new member.
+  int32_t MemberNumber = 0;
 
   // ---- Packet file (packet_reading.cpp) ----
   void OpenPacket(const std::string& name);

@@ -2,6 +2,8 @@
 // by name, freshening members from newer files, and deleting members.
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/member_compress.h"
 #include "engine/member_extract.h"
@@ -12,12 +14,13 @@
 namespace {
 
 // Member order: directory, then name, then extension, as byte strings.
-int CompareToMember(const MaskEntry& file, const std::string& memberName) {
-  SplitName member = SplitMaskName(memberName);
-  if (!member.ext.empty()) member.ext.erase(0, 1);
-  if (int c = file.dir.compare(member.dir)) return c;
-  if (int c = file.name.compare(member.name)) return c;
-  return file.ext.compare(member.ext);
+// Called for every member before the files' places: it allocates nothing.
+int CompareToMember(const MaskEntry& file, std::string_view memberName) {
+  SplitNameView member = SplitMaskNameView(memberName);
+  if (!member.ext.empty()) member.ext.remove_prefix(1);
+  if (int c = std::string_view(file.dir).compare(member.dir)) return c;
+  if (int c = std::string_view(file.name).compare(member.name)) return c;
+  return std::string_view(file.ext).compare(member.ext);
 }
 
 // A file without extension keeps the dot ("MAKEFILE."), as stored names
@@ -57,27 +60,53 @@ class RunCopier {
   uint32_t begin_ = 0, end_ = 0;
 };
 
+// The names of the packet being rewritten, by SameFileKey: how many members
+// carry each (old packets may hold one twice) and the first of them.
+struct NameUse {
+  const DirectoryEntry* first = nullptr;
+  unsigned count = 0;
+};
+using NameTable = std::unordered_map<std::string, NameUse>;
+
+NameTable MemberNames(const MemberDirectory& dir) {
+  NameTable names;
+  names.reserve(dir.count);
+  for (const DirectoryEntry* e = dir.head; e; e = e->next) {
+    NameUse& use = names[SameFileKey(e->header.fileName.Str())];
+    if (!use.first) use.first = e;
+    ++use.count;
+  }
+  return names;
+}
+
 // With names stored without their directory, a file whose stored name a
 // member already has (a copy made elsewhere of a file added before) replaces
 // that member in its place; the first such file for a member wins, later
 // ones are refused as second members of the name. Files that equal the
 // member's stored name exactly are merged in their place anyway.
 std::map<const DirectoryEntry*, const MaskEntry*> ReplacementsByStoredName(const PacketEngine& engine,
-                                                                           const MemberDirectory& dir,
+                                                                           const NameTable& members,
                                                                            const MaskList& files) {
   std::map<const DirectoryEntry*, const MaskEntry*> replacements;
   if (!engine.OptionsAreOn(optStripPaths)) return replacements;
-  std::map<std::string, const DirectoryEntry*> members;
-  for (const DirectoryEntry* e = dir.head; e; e = e->next)
-    members.emplace(SameFileKey(e->header.fileName.Str()), e);
   for (const MaskEntry* f = files.head; f; f = f->next) {
     const std::string candidate = CandidatePath(*f);
     const auto member = members.find(SameFileKey(StoredMemberName(engine, candidate)));
-    if (member == members.end() || candidate == member->second->header.fileName.Str()) continue;
-    replacements.emplace(member->second, f);
+    if (member == members.end() || candidate == member->second.first->header.fileName.Str()) continue;
+    replacements.emplace(member->second.first, f);
   }
   return replacements;
 }
+
+// The old packet's members in order, with the place of the current one.
+struct MemberCursor {
+  const DirectoryEntry* entry;
+  int32_t number;
+  void Next() {
+    entry = entry->next;
+    ++number;
+  }
+};
 
 // After a compression attempt: a result hook that answers continue passes
 // over a failure outside 100..163, unless the failed member could not be
@@ -131,20 +160,20 @@ void PacketEngine::AddFiles(const MaskList& selection) {
   if (OpenNoticeHook) OpenNoticeHook(PacketName);
 
   // Every name the new packet will hold, to refuse a second member of one name.
-  std::multiset<std::string> takenNames;
-  for (const DirectoryEntry* e = dir->head; e; e = e->next)
-    takenNames.insert(SameFileKey(e->header.fileName.Str()));
-  const std::map<const DirectoryEntry*, const MaskEntry*> replacements = ReplacementsByStoredName(*this, dir, files);
+  NameTable takenNames = MemberNames(dir);
+  const std::map<const DirectoryEntry*, const MaskEntry*> replacements =
+      ReplacementsByStoredName(*this, takenNames, files);
   std::set<const MaskEntry*> replacing;
   for (const auto& [member, file] : replacements) replacing.insert(file);
 
   const MaskEntry* f = files->head;
-  const DirectoryEntry* m = dir->head;
+  MemberCursor cursor{dir->head, 1};
+  const DirectoryEntry*& m = cursor.entry;
   RunCopier kept(*this);
   while ((f || m) && PacketStatus == 0) {
     if (f && replacing.count(f)) {
       f = f->next;  // offered in the place of the member it replaces
-    } else if (f && (!m || CompareToMember(*f, m->header.fileName.Str()) <= 0)) {
+    } else if (f && (!m || CompareToMember(*f, m->header.fileName.View()) <= 0)) {
       kept.Flush();
       if (PacketStatus != 0) break;
       std::string candidate = CandidatePath(*f);
@@ -155,18 +184,19 @@ void PacketEngine::AddFiles(const MaskList& selection) {
         const std::string key = SameFileKey(stored);
         // The member replaced counts once among the taken names when the new one keeps its name.
         const bool keepsName = replaces && key == SameFileKey(m->header.fileName.Str());
-        if (takenNames.count(key) > (keepsName ? 1u : 0u)) {
+        const auto taken = takenNames.find(key);
+        if (taken != takenNames.end() && taken->second.count > (keepsName ? 1u : 0u)) {
           // Two members of one name could not be told apart by name: refused.
           working.fileName.Assign(stored);
           PacketStatus = kMemberNameTaken;
           ConsultResultHook(*this, working);
-        } else if (!FilterHook || FilterHook(candidate, working)) {
+        } else if (MemberNumber = replaces ? cursor.number : 0; !FilterHook || FilterHook(candidate, working)) {
           FreezeFile(candidate, working);
           const bool frozen = PacketStatus == 0;
-          if (frozen && !keepsName) takenNames.insert(key);
+          if (frozen && !keepsName) ++takenNames[key].count;
           ConsultResultHook(*this, working);
           // A failure passed over keeps the member it would have replaced.
-          if (replaces && frozen) m = m->next;
+          if (replaces && frozen) cursor.Next();
         }
       }
       f = f->next;
@@ -178,16 +208,17 @@ void PacketEngine::AddFiles(const MaskList& selection) {
       std::string candidate = CandidatePath(*found->second);
       MemberHeader working = m->header;
       bool frozen = false;
+      MemberNumber = cursor.number;
       if (!IsRewriteFile(*found->second, WriterState(*this)) && (!FilterHook || FilterHook(candidate, working))) {
         FreezeFileAs(*this, candidate, m->header.fileName.Str(), working);
         frozen = PacketStatus == 0;
         ConsultResultHook(*this, working);
       }
       if (!frozen && PacketStatus == 0) kept.Add(*m);
-      m = m->next;
+      cursor.Next();
     } else {
       kept.Add(*m);
-      m = m->next;
+      cursor.Next();
     }
   }
   kept.Flush();
@@ -215,7 +246,7 @@ void PacketEngine::FreshenMembers() {
   NextHeaderPos = FirstHeaderPos;
   MemberHeader header;
   uint32_t dataPos = 0;
-  while (PacketStatus == 0 && ReadMemberHeader(header, dataPos)) {
+  for (MemberNumber = 1; PacketStatus == 0 && ReadMemberHeader(header, dataPos); ++MemberNumber) {
     const uint32_t next = NextHeaderPos;
     const uint32_t headerPos = dataPos - header.headerSize - 2;
     const std::string storedName = header.fileName.Str();

@@ -18,6 +18,7 @@ struct ShortString {
 
   // The meaningful characters; a stored length above the capacity is cut.
   std::string Str() const { return std::string(chars.data(), Length()); }
+  std::string_view View() const { return std::string_view(chars.data(), Length()); }
   size_t Length() const { return std::min<size_t>(length, Capacity); }
   // Stores `text` cut to the capacity; bytes after it keep their old values.
   void Assign(std::string_view text) {
@@ -25,5 +26,5 @@ struct ShortString {
     std::memcpy(chars.data(), text.data(), n);
     length = static_cast<uint8_t>(n);
   }
-  bool operator==(std::string_view text) const { return std::string_view(chars.data(), Length()) == text; }
+  bool operator==(std::string_view text) const { return View() == text; }
 };

@@ -155,6 +155,40 @@ TEST_F(WriterMerge, FileStoredUnderAMembersNameReplacesItInPlace) {
   EXPECT_EQ(Bytes("P.VSK"), before);
 }
 
+TEST_F(WriterMerge, TheFilterHookHearsThePlaceOfTheMemberAFileReplaces) {
+  std::filesystem::create_directory("SRC");
+  for (const char* name : {"A.PAS", "B.PAS", "C.PAS"}) Put(name, name);
+  ASSERT_EQ(AddToPacket("P.VSK", "?.PAS"), 0);
+  Put("SRC/B.PAS", "another b");
+  Put("D.PAS", "a new d");
+  Put("A.PAS", "a newer a");
+
+  // A file named like a member replaces it: the hook hears that member's
+  // place; a new file hears 0.
+  PacketEngine engine;
+  std::vector<std::pair<std::string, int32_t>> heard;
+  engine.SetFilterHook([&](std::string& candidate, MemberHeader&) {
+    heard.emplace_back(candidate, engine.MemberNumber);
+    return true;
+  });
+  engine.OptionsOn(optStripPaths);
+  OwnedMaskList selection;
+  for (const char* mask : {"SRC\\B.PAS", "D.PAS", "A.PAS"}) engine.AddMaskExpanded(mask, selection);
+  engine.OpenPacket("P.VSK");
+  engine.AddFiles(selection);
+  ASSERT_EQ(engine.PacketStatus, 0);
+  using Heard = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(heard, (Heard{{"A.PAS", 1}, {"SRC\\B.PAS", 2}, {"D.PAS", 0}}));
+  EXPECT_EQ(MemberNames("P.VSK"), (Names{"A.PAS", "B.PAS", "C.PAS", "D.PAS"}));
+
+  // A freshen offers every member in its place.
+  heard.clear();
+  engine.OpenPacket("P.VSK");
+  engine.FreshenMembers();
+  ASSERT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(heard, (Heard{{"A.PAS", 1}, {"B.PAS", 2}, {"C.PAS", 3}, {"D.PAS", 4}}));
+}
+
 TEST_F(WriterMerge, SecondMemberOfOneStoredNameIsRefused) {
   std::filesystem::create_directory("SRC");
   std::filesystem::create_directory("LIB");
