@@ -2,11 +2,15 @@
 // of its own runs a shell command; keys are typed with send-keys and the
 // pane is read back as whole rows (plain, or with its SGR attributes).
 #pragma once
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,6 +49,24 @@ bool WaitFor(Ready ready, std::chrono::seconds deadline = std::chrono::seconds(3
   return true;
 }
 
+// True while a process of group `group` runs (zombies waiting for their
+// parent do not count).
+inline bool GroupIsRunning(pid_t group) {
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid pgrp ...: the name may hold blanks and brackets.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 1));
+    char state = 0;
+    pid_t parent = 0, processGroup = 0;
+    if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z') return true;
+  }
+  return false;
+}
+
 // One tmux server with one window running `command` in `shell`, of the
 // given size; the server goes with the object.
 class Terminal {
@@ -55,8 +77,17 @@ class Terminal {
     socket_ = "e2e_" + std::to_string(getpid()) + "_" + std::to_string(++started);
     Tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
          Quoted(shell + " -c " + Quoted(command)));
+    paneGroup_ = std::atoi(Tmux("list-panes -t t -F '#{pane_pid}'").c_str());
   }
-  ~Terminal() { Tmux("kill-server"); }
+  // The server goes, and with it the pane's hang-up; whatever of the pane's
+  // process group is still there after that (a sanitizer's leak check can
+  // hang at exit when the hang-up meets it) is killed, so that no test
+  // leaves a process behind to slow the next ones.
+  ~Terminal() {
+    Tmux("kill-server");
+    if (paneGroup_ <= 1) return;
+    if (!WaitFor([&] { return !GroupIsRunning(paneGroup_); }, std::chrono::seconds(5))) kill(-paneGroup_, SIGKILL);
+  }
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
@@ -130,6 +161,7 @@ class Terminal {
 
  private:
   std::string socket_;
+  pid_t paneGroup_ = 0;
 };
 
 }  // namespace tmux_harness
