@@ -73,11 +73,25 @@ size_t EncodeOnDiskHeader(const MemberHeader& header, std::array<uint8_t, 257>& 
   return size + 2;
 }
 
-uint8_t HeaderChecksum(const MemberHeader& header) {
-  const MemberRecordBytes record = EncodeMemberRecord(header);
-  unsigned sum = (header.crc16 & 0xFF) + (header.crc16 >> 8);
-  for (size_t i = off::kMethod; i < header.headerSize; i++) sum += record[i];
+uint8_t HeaderChecksumOf(const uint8_t* bytes, size_t headerSize, uint16_t crc16) {
+  unsigned sum = (crc16 & 0xFF) + (crc16 >> 8);
+  size_t i = off::kMethod;
+  // Every header of a walk is summed, so eight bytes at a time, in 16-bit
+  // lanes: at most 253 bytes are summed, so no lane can overflow.
+  constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+  uint64_t lanes = 0;
+  for (; i + 8 <= headerSize; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, sizeof word);
+    lanes += (word & kLowBytes) + ((word >> 8) & kLowBytes);
+  }
+  sum += static_cast<unsigned>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+  for (; i < headerSize; i++) sum += bytes[i];
   return static_cast<uint8_t>(sum);
+}
+
+uint8_t HeaderChecksum(const MemberHeader& header) {
+  return HeaderChecksumOf(EncodeMemberRecord(header).data(), header.headerSize, header.crc16);
 }
 
 TitleRecordBytes EncodeTitle(const TitleRecord& title) {

@@ -76,6 +76,9 @@ size_t EncodeOnDiskHeader(const MemberHeader& header, std::array<uint8_t, 257>& 
 // Sum mod 256 of the bytes from the method through the last name character,
 // plus the two CRC-16 bytes; a size byte below 3 sums only the CRC bytes.
 uint8_t HeaderChecksum(const MemberHeader& header);
+// The same sum over header bytes as they stand (a record or a header read
+// from disk) and the CRC-16, so a walk need not encode what it has read.
+uint8_t HeaderChecksumOf(const uint8_t* bytes, size_t headerSize, uint16_t crc16);
 
 TitleRecordBytes EncodeTitle(const TitleRecord& title);
 TitleRecord DecodeTitle(const TitleRecordBytes& bytes);

@@ -174,7 +174,7 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
   }
   dataPos = static_cast<uint32_t>(position);
   NextHeaderPos = static_cast<uint32_t>(dataEnd);
-  if (HeaderChecksum(header) != header.headerChecksum) {
+  if (HeaderChecksumOf(block, header.headerSize, header.crc16) != header.headerChecksum) {
     PacketStatus = status::kBadFormat;
     return false;
   }

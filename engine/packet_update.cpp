@@ -1,9 +1,12 @@
 // The operations built on the rewrite: adding files merged into the members
 // by name, freshening members from newer files, and deleting members.
+#include <cstdint>
 #include <map>
+#include <new>
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/member_compress.h"
 #include "engine/member_extract.h"
@@ -37,16 +40,24 @@ bool IsRewriteFile(const MaskEntry& file, const RewriteState& rw) {
   return false;
 }
 
+// Where a member of the packet being rewritten stands, and its stored name:
+// what the merge needs of every member, kept small and in one block because
+// a packet may hold thousands of them.
+struct MemberPlace {
+  uint32_t headerPos = 0;
+  uint32_t end = 0;  // one past its data
+  ShortString<79> fileName;
+};
+
 // Kept members that stand one after the other in the old packet are copied
-// as one run of bytes; their headers were checked when the directory was read.
+// as one run of bytes; their headers were checked when their places were read.
 class RunCopier {
  public:
   explicit RunCopier(PacketEngine& engine) : engine_(engine) {}
-  void Add(const DirectoryEntry& member) {
-    const uint32_t start = member.dataPos - member.header.headerSize - 2;
-    if (pending_ && start != end_) Flush();
-    if (!pending_) begin_ = start;
-    end_ = member.dataPos + member.header.packedSize;
+  void Add(const MemberPlace& member) {
+    if (pending_ && member.headerPos != end_) Flush();
+    if (!pending_) begin_ = member.headerPos;
+    end_ = member.end;
     pending_ = true;
   }
   void Flush() {
@@ -60,21 +71,49 @@ class RunCopier {
   uint32_t begin_ = 0, end_ = 0;
 };
 
-// The names of the packet being rewritten, by SameFileKey: how many members
-// carry each (old packets may hold one twice) and the first of them.
+// The places of all members, walking the headers from the first.
+std::vector<MemberPlace> ReadMemberPlaces(PacketEngine& engine) {
+  std::vector<MemberPlace> places;
+  engine.NextHeaderPos = engine.FirstHeaderPos;
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  try {
+    while (engine.ReadMemberHeader(header, dataPos))
+      places.push_back({dataPos - header.headerSize - 2u, engine.NextHeaderPos, header.fileName});
+  } catch (const std::bad_alloc&) {
+    engine.PacketStatus = host::dos::kOutOfMemory;
+  }
+  return places;
+}
+
+// The whole header of a member whose place was read (it was checked then).
+MemberHeader HeaderAt(PacketEngine& engine, const MemberPlace& place) {
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  engine.NextHeaderPos = place.headerPos;
+  if (!engine.ReadMemberHeader(header, dataPos) && engine.PacketStatus == 0) engine.PacketStatus = status::kBadFormat;
+  return header;
+}
+
+// The stored names the files would take, by SameFileKey, with how many
+// members of the packet carry each (old packets may hold one twice) and
+// the first of them. Only these names are ever asked for, so the members'
+// other names are not kept.
 struct NameUse {
-  const DirectoryEntry* first = nullptr;
+  size_t first = SIZE_MAX;  // index into the places; SIZE_MAX when no member has it
   unsigned count = 0;
 };
 using NameTable = std::unordered_map<std::string, NameUse>;
 
-NameTable MemberNames(const MemberDirectory& dir) {
+NameTable NamesTheFilesTake(const PacketEngine& engine, const std::vector<MemberPlace>& members,
+                            const MaskList& files) {
   NameTable names;
-  names.reserve(dir.count);
-  for (const DirectoryEntry* e = dir.head; e; e = e->next) {
-    NameUse& use = names[SameFileKey(e->header.fileName.Str())];
-    if (!use.first) use.first = e;
-    ++use.count;
+  for (const MaskEntry* f = files.head; f; f = f->next) names[SameFileKey(StoredMemberName(engine, CandidatePath(*f)))];
+  for (size_t i = 0; i < members.size(); ++i) {
+    const auto found = names.find(SameFileKey(members[i].fileName.Str()));
+    if (found == names.end()) continue;
+    if (found->second.first == SIZE_MAX) found->second.first = i;
+    ++found->second.count;
   }
   return names;
 }
@@ -83,30 +122,23 @@ NameTable MemberNames(const MemberDirectory& dir) {
 // member already has (a copy made elsewhere of a file added before) replaces
 // that member in its place; the first such file for a member wins, later
 // ones are refused as second members of the name. Files that equal the
-// member's stored name exactly are merged in their place anyway.
-std::map<const DirectoryEntry*, const MaskEntry*> ReplacementsByStoredName(const PacketEngine& engine,
-                                                                           const NameTable& members,
-                                                                           const MaskList& files) {
-  std::map<const DirectoryEntry*, const MaskEntry*> replacements;
+// member's stored name exactly are merged in their place anyway. Keyed by
+// the member's index.
+std::map<size_t, const MaskEntry*> ReplacementsByStoredName(const PacketEngine& engine,
+                                                            const std::vector<MemberPlace>& members,
+                                                            const NameTable& names, const MaskList& files) {
+  std::map<size_t, const MaskEntry*> replacements;
   if (!engine.OptionsAreOn(optStripPaths)) return replacements;
   for (const MaskEntry* f = files.head; f; f = f->next) {
     const std::string candidate = CandidatePath(*f);
-    const auto member = members.find(SameFileKey(StoredMemberName(engine, candidate)));
-    if (member == members.end() || candidate == member->second.first->header.fileName.Str()) continue;
-    replacements.emplace(member->second.first, f);
+    const auto name = names.find(SameFileKey(StoredMemberName(engine, candidate)));
+    if (name == names.end() || name->second.first == SIZE_MAX ||
+        candidate == members[name->second.first].fileName.Str())
+      continue;
+    replacements.emplace(name->second.first, f);
   }
   return replacements;
 }
-
-// The old packet's members in order, with the place of the current one.
-struct MemberCursor {
-  const DirectoryEntry* entry;
-  int32_t number;
-  void Next() {
-    entry = entry->next;
-    ++number;
-  }
-};
 
 // After a compression attempt: a result hook that answers continue passes
 // over a failure outside 100..163, unless the failed member could not be
@@ -136,20 +168,11 @@ void PacketEngine::AddFiles(const MaskList& selection) {
   }
   SortFileList(files);
 
-  OwnedDirectory dir;
-  InitDirectory(dir);
+  std::vector<MemberPlace> members;
   if (NewPacket) {
     NewPacket = false;
   } else {
-    NextHeaderPos = FirstHeaderPos;
-    MemberHeader header;
-    uint32_t dataPos = 0;
-    while (ReadMemberHeader(header, dataPos)) {
-      if (!AppendEntry(dir, header, dataPos)) {
-        PacketStatus = host::dos::kOutOfMemory;
-        break;
-      }
-    }
+    members = ReadMemberPlaces(*this);
     if (PacketStatus != 0 && PacketStatus != host::dos::kOutOfMemory) PacketStatus = status::kBadFormat;
   }
   if (PacketStatus == 0) PacketStatus = PacketFile.Seek(FirstHeaderPos);
@@ -160,65 +183,66 @@ void PacketEngine::AddFiles(const MaskList& selection) {
   if (OpenNoticeHook) OpenNoticeHook(PacketName);
 
   // Every name the new packet will hold, to refuse a second member of one name.
-  NameTable takenNames = MemberNames(dir);
-  const std::map<const DirectoryEntry*, const MaskEntry*> replacements =
-      ReplacementsByStoredName(*this, takenNames, files);
+  NameTable takenNames = NamesTheFilesTake(*this, members, files);
+  const std::map<size_t, const MaskEntry*> replacements = ReplacementsByStoredName(*this, members, takenNames, files);
   std::set<const MaskEntry*> replacing;
   for (const auto& [member, file] : replacements) replacing.insert(file);
 
   const MaskEntry* f = files->head;
-  MemberCursor cursor{dir->head, 1};
-  const DirectoryEntry*& m = cursor.entry;
+  size_t at = 0;  // the member of the old packet the merge stands at
   RunCopier kept(*this);
-  while ((f || m) && PacketStatus == 0) {
+  while ((f || at < members.size()) && PacketStatus == 0) {
+    const MemberPlace* m = at < members.size() ? &members[at] : nullptr;
     if (f && replacing.count(f)) {
       f = f->next;  // offered in the place of the member it replaces
-    } else if (f && (!m || CompareToMember(*f, m->header.fileName.View()) <= 0)) {
+    } else if (f && (!m || CompareToMember(*f, m->fileName.View()) <= 0)) {
       kept.Flush();
       if (PacketStatus != 0) break;
       std::string candidate = CandidatePath(*f);
-      const bool replaces = m && candidate == m->header.fileName.Str();
-      MemberHeader working = m ? m->header : MemberHeader{};
+      const bool replaces = m && candidate == m->fileName.Str();
+      MemberHeader working = m ? HeaderAt(*this, *m) : MemberHeader{};
+      if (PacketStatus != 0) break;
       if (!IsRewriteFile(*f, WriterState(*this))) {
         const std::string stored = StoredMemberName(*this, candidate);
         const std::string key = SameFileKey(stored);
         // The member replaced counts once among the taken names when the new one keeps its name.
-        const bool keepsName = replaces && key == SameFileKey(m->header.fileName.Str());
-        const auto taken = takenNames.find(key);
-        if (taken != takenNames.end() && taken->second.count > (keepsName ? 1u : 0u)) {
+        const bool keepsName = replaces && key == SameFileKey(m->fileName.Str());
+        if (takenNames[key].count > (keepsName ? 1u : 0u)) {
           // Two members of one name could not be told apart by name: refused.
           working.fileName.Assign(stored);
           PacketStatus = kMemberNameTaken;
           ConsultResultHook(*this, working);
-        } else if (MemberNumber = replaces ? cursor.number : 0; !FilterHook || FilterHook(candidate, working)) {
+        } else if (MemberNumber = replaces ? static_cast<int32_t>(at + 1) : 0;
+                   !FilterHook || FilterHook(candidate, working)) {
           FreezeFile(candidate, working);
           const bool frozen = PacketStatus == 0;
           if (frozen && !keepsName) ++takenNames[key].count;
           ConsultResultHook(*this, working);
           // A failure passed over keeps the member it would have replaced.
-          if (replaces && frozen) cursor.Next();
+          if (replaces && frozen) ++at;
         }
       }
       f = f->next;
-    } else if (const auto found = replacements.find(m); found != replacements.end()) {
+    } else if (const auto found = replacements.find(at); found != replacements.end()) {
       kept.Flush();
       if (PacketStatus != 0) break;
       // The member keeps its stored name and its place; a file the filter
       // rejects, or a failure passed over, keeps the old member.
       std::string candidate = CandidatePath(*found->second);
-      MemberHeader working = m->header;
+      MemberHeader working = HeaderAt(*this, *m);
+      if (PacketStatus != 0) break;
       bool frozen = false;
-      MemberNumber = cursor.number;
+      MemberNumber = static_cast<int32_t>(at + 1);
       if (!IsRewriteFile(*found->second, WriterState(*this)) && (!FilterHook || FilterHook(candidate, working))) {
-        FreezeFileAs(*this, candidate, m->header.fileName.Str(), working);
+        FreezeFileAs(*this, candidate, m->fileName.Str(), working);
         frozen = PacketStatus == 0;
         ConsultResultHook(*this, working);
       }
       if (!frozen && PacketStatus == 0) kept.Add(*m);
-      cursor.Next();
+      ++at;
     } else {
       kept.Add(*m);
-      cursor.Next();
+      ++at;
     }
   }
   kept.Flush();

@@ -2,6 +2,7 @@
 // hostile packets the walk must refuse without reading outside the record.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -64,6 +65,20 @@ TEST(MemberHeaderFormat, ChecksumOfTinySizeCoversOnlyCrc) {
   h.method = {'-', 'v', 'k', '1', '-'};
   h.crc16 = 0x0102;
   EXPECT_EQ(HeaderChecksum(h), 3);
+}
+
+TEST(MemberHeaderFormat, ChecksumIsTheByteSumForEverySizeAndByte) {
+  // Bytes of 0xFF everywhere are the largest sums; a counting pattern puts
+  // every byte value at every lane.
+  for (const bool allHigh : {true, false}) {
+    std::array<uint8_t, 268> bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = allHigh ? 0xFF : static_cast<uint8_t>(i * 37 + 11);
+    for (size_t size = 0; size <= 255; ++size) {
+      unsigned sum = 0x12 + 0xFE;
+      for (size_t i = 2; i < size; ++i) sum += bytes[i];
+      ASSERT_EQ(HeaderChecksumOf(bytes.data(), size, 0xFE12), static_cast<uint8_t>(sum)) << "size " << size;
+    }
+  }
 }
 
 TEST(OpenPacket, FindsHeaderAfterPrefixAndWalksToEndByte) {
