@@ -7,6 +7,7 @@
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
 #include "host/environment.h"
+#include "host/fatal_cleanup.h"
 #include "host/private_directory.h"
 #include "host/status_codes.h"
 #include "textutil/files.h"
@@ -36,6 +37,7 @@ host::DosError PrivateDirectory::Create() {
     if (host::MakePrivateDirectory(path) == host::PrivateDirectoryCheck::kReady) {
       error = 0;
       path_ = path;
+      removeOnFatal_ = host::AddFatalRemoveTree(path_);
     }
   }
   return error;
@@ -46,6 +48,8 @@ void PrivateDirectory::Remove() {
   textutil::DeleteAllIn(textutil::AddBackslash(path_) + "*.*");
   host::RemoveDirectory(path_);
   path_.clear();
+  host::RemoveFatalCleanup(removeOnFatal_);
+  removeOnFatal_ = 0;
 }
 
 InDirectory::InDirectory(const std::string& dir) : previous_(host::CurrentDirectory()) {

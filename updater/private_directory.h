@@ -14,13 +14,15 @@ class PrivateDirectory {
   PrivateDirectory(const PrivateDirectory&) = delete;
   PrivateDirectory& operator=(const PrivateDirectory&) = delete;
 
-  // Makes a fresh directory (never one that exists already).
+  // Makes a fresh directory (never one that exists already); a fatal
+  // signal, which runs no exit procedure, still removes it.
   host::DosError Create();
   void Remove();
   const std::string& Path() const { return path_; }  // full DOS path; empty before Create
 
  private:
   std::string path_;
+  int removeOnFatal_ = 0;  // the last-resort clean-up's entry
 };
 
 // Makes `dir` the current directory for its lifetime, then changes back.

@@ -1,8 +1,11 @@
 // vupdate in a real terminal (tmux): the main screen with its frame and
 // introduction, the directory prompt edited, the progress window of the
-// merge stopped by Esc, the notes viewer, and the terminal given back.
+// merge stopped by Esc, the notes viewer, and the terminal given back, also
+// after a fatal signal, which leaves no private directory behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,6 +89,39 @@ TEST(VupdateTerminal, WholeInteractiveRun) {
   EXPECT_LT(target.members.size(), 550u);
   EXPECT_EQ(size_t(target.title.memberCount), target.members.size());
   EXPECT_FALSE(fs::exists(work / "VESK9411.DDD"));
+}
+
+// A fatal signal runs no exit procedure: the last-resort clean-up alone
+// removes the private directory for the member files.
+TEST(VupdateTerminal, AFatalSignalAtTheDirectoryPromptLeavesNoPrivateDirectory) {
+  if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::ScratchDir work, packets, temp;
+  WritePacket(packets / "T.VSK", {{"T.VSK", "old\r\n"}}, "Target");
+  WritePacket(work / "PAYLOAD.VSK", {{"T.VSK", "new\r\n", "New"}}, "Payload");
+  testing_support::WriteFileBytes(work / "vupdate", testing_support::ReadFileBytes(PROGRAM_VUPDATE) +
+                                                        testing_support::ReadFileBytes(work / "PAYLOAD.VSK"));
+  fs::remove(work / "PAYLOAD.VSK");
+  fs::permissions(work / "vupdate", fs::perms::owner_all);
+  const std::string before = testing_support::ReadFileBytes(packets / "T.VSK");
+  const auto file = [&](const char* name) { return Quoted((work / name).string()); };
+  // The inner shell's pid is the updater's after exec; no core file is written.
+  TmuxSession terminal("cd " + Quoted(work.path().string()) + "; ulimit -c 0; stty -g > " + file("before") +
+                       "; TMPDIR=" + Quoted(temp.path().string()) + " VESK=" + Quoted(packets.path().string()) +
+                       " sh -c 'echo $$ > pid; exec ./vupdate'; echo $? > " + file("status") + "; stty -g > " +
+                       file("after") + "; sleep 3600");
+
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(15).find("VESK Files Path") != std::string::npos; }))
+      << terminal.Screen();
+  ASSERT_FALSE(fs::is_empty(temp.path())) << "the private directory is made before the prompt";
+  const pid_t updater = std::atoi(testing_support::ReadFileBytes(work / "pid").c_str());
+  ASSERT_GT(updater, 1);
+  ASSERT_EQ(kill(updater, SIGSEGV), 0);
+
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(work / "after") && fs::file_size(work / "after") > 0; }));
+  EXPECT_EQ(testing_support::ReadFileBytes(work / "status"), std::to_string(128 + SIGSEGV) + "\n");
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+  EXPECT_EQ(testing_support::ReadFileBytes(packets / "T.VSK"), before);
+  EXPECT_EQ(testing_support::ReadFileBytes(work / "after"), testing_support::ReadFileBytes(work / "before"));
 }
 
 }  // namespace
