@@ -4,6 +4,7 @@
 
 #include "encoder/block_header.h"
 #include "host/cp437_text.h"
+#include "host/stop_signals.h"
 
 namespace kd {
 
@@ -44,6 +45,9 @@ std::string MessageText(int code, const std::string& detail) {
 }
 
 void ReportError(KdRun& run, int code, const std::string& detail, int blankLines) {
+  // A read or write failed by a stop signal is no disk error: the run goes
+  // through its clean-up without a message and then ends by the signal.
+  if (code == status::kStopped && host::StopPending()) throw StopRun{1};
   for (int i = 0; i < blankLines; ++i) run.console.NewLine();
   // Details are names, most of them from outside data: no control byte passes.
   run.console.Line(MessageText(code, host::OutsideTextUtf8(detail)));

@@ -7,6 +7,7 @@
 #include "encoder/cleanup.h"
 #include "encoder/source_file.h"
 #include "encoder/text_source.h"
+#include "host/stop_signals.h"
 
 namespace kd {
 
@@ -27,6 +28,7 @@ int RunSequence(KdRun& run) {
     exitCode = stop.exitCode;
   }
   if (std::optional<int> cleanupCode = Cleanup(run)) exitCode = *cleanupCode;
+  host::ExitIfStopRequested();  // a stop ends the run as the signal would, after the clean-up
   return exitCode;
 }
 

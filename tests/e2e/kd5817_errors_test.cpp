@@ -1,11 +1,18 @@
 // Every way kd5817 stops with an error, run through the built program: the
-// message after its blank lines, the exit code, and what is left on disk.
+// message after its blank lines, the exit code, and what is left on disk;
+// and a stop signal, which ends it without a message.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <algorithm>
 
@@ -220,6 +227,82 @@ TEST(Kd5817Errors, CtrlCEndsAtOnceWithCode255) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 255);
   EXPECT_EQ(ReadFileBytes(dir / "ABC.XX"), "old");
+}
+
+// SIGTERM after the fourth block was read: the program is held there by a
+// standard output pipe of one page that the filler leaves room in for the
+// first three blocks' progress only, so the signal lands mid-file however
+// fast the machine. The stop fails the next write; that is no disk error.
+TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
+  ScratchDir dir;
+  const std::string original = RandomBytes(3000000, 17);
+  WriteFileBytes(dir / "BIG.BIN", original);
+  ASSERT_EQ(Kd({"E", "BIG.BIN", "100", "600"}, dir.path()).exitCode, 0);
+  const std::string encoded = ReadFileBytes(dir / "BIG.XX");
+  const std::string progress = "  01  02  03  04";
+  const struct {
+    const char* mode;
+    const char* source;
+    const char* written;
+    std::string shownBeforeBlocks;
+  } runs[] = {{"E", "BIG.BIN", "BIG.XX", "\r\nENCODING BLOCK\r\n"},
+              {"D", "BIG.XX", "BIG.BIN",
+               "\r\nSCANNING FOR BLOCK IDENTIFIER  OK\r\nSCANNING FOR BLOCK HEADERS     OK\r\n"
+               "CHECKING FOR BLOCK ERRORS      OK\r\n\r\nDECODING BLOCK\r\n"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.mode);
+    const bool encoding = std::string(run.mode) == "E";
+    WriteFileBytes(dir / run.source, encoding ? original : encoded);
+    std::filesystem::remove(dir / run.written);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const long page = sysconf(_SC_PAGESIZE);
+    ASSERT_EQ(fcntl(output[1], F_SETPIPE_SZ, static_cast<int>(page)), page);
+    const size_t room = run.shownBeforeBlocks.size() + progress.size() - 4;
+    const std::string filler(static_cast<size_t>(page) - room, '.');
+    ASSERT_EQ(write(output[1], filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(output[1], 1);
+      close(output[0]);
+      close(output[1]);
+      dup2(open("/dev/null", O_RDONLY), 0);
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      std::vector<const char*> argv = {PROGRAM_KD5817, run.mode, run.source};
+      if (encoding) argv.insert(argv.end(), {"100", "600"});  // fewer, larger blocks
+      argv.push_back(nullptr);
+      execv(PROGRAM_KD5817, const_cast<char* const*>(argv.data()));
+      _exit(127);
+    }
+    close(output[1]);
+    // Full: the fourth block's number is waiting to be written.
+    int queued = 0, status = 0;
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ioctl(output[0], FIONREAD, &queued) == 0 && queued < page && std::chrono::steady_clock::now() < deadline &&
+           !(ended = waitpid(child, &status, WNOHANG) == child))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(queued, page);
+    kill(child, SIGTERM);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(got));
+    close(output[0]);
+    if (!ended) waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    ASSERT_TRUE(shown.starts_with(filler));
+    EXPECT_EQ(shown.substr(filler.size()), run.shownBeforeBlocks + progress);
+    // What was written stays, as after any failed write: three whole blocks.
+    if (encoding) {
+      EXPECT_EQ(Headers(ReadFileBytes(dir / run.written)).size(), 3u);
+    } else {
+      const std::string decoded = ReadFileBytes(dir / run.written);
+      EXPECT_FALSE(decoded.empty());
+      EXPECT_LT(decoded.size(), original.size());
+      EXPECT_EQ(original.compare(0, decoded.size(), decoded), 0);
+    }
+  }
 }
 
 }  // namespace
