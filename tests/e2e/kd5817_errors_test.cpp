@@ -287,7 +287,8 @@ TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
     kill(child, SIGTERM);
     std::string shown;
     char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(got));
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
+      shown.append(buffer, static_cast<size_t>(got));
     close(output[0]);
     if (!ended) waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
