@@ -3,8 +3,10 @@
 # a packet of about 5 MB (3,000+ members), the whole process from the command
 # line to the title in the new packet, against copying that packet with cp,
 # in one hyperfine run. vesk reads its title line from a file, so cp is also
-# timed through sh; and with a flush of the copy, as the rewrite flushes the
-# new packet before it takes its name.
+# timed through sh. The floor of any safe rewrite is timed too: the packet
+# renamed aside, copied, flushed, put in place, the directory flushed and the
+# old copy removed (bench_durable_replace), which cp alone never pays for.
+# Every run starts with nothing waiting to be written, as a packet at rest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
@@ -22,14 +24,14 @@ printf '\r' > TITLE.TXT
 echo "packet: $(stat -c %s BASE.VSK) bytes, $(ls SRC | wc -l) members"
 
 hyperfine -N --warmup 3 --runs 30 --export-json timings.json \
-  --prepare "cp BASE.VSK P.VSK" -n vesk "sh -c '$vesk /A P SMALL.PAS < TITLE.TXT > /dev/null'" \
-  --prepare "rm -f COPY.VSK" -n cp-sh "sh -c 'cp BASE.VSK COPY.VSK'" \
-  --prepare "rm -f COPY.VSK" -n cp "cp BASE.VSK COPY.VSK" \
-  --prepare "rm -f COPY.VSK" -n cp-sync "sh -c 'cp BASE.VSK COPY.VSK && sync COPY.VSK'"
+  --prepare "sh -c 'cp BASE.VSK P.VSK && sync'" -n vesk "sh -c '$vesk /A P SMALL.PAS < TITLE.TXT > /dev/null'" \
+  --prepare "sh -c 'rm -f COPY.VSK && sync'" -n cp-sh "sh -c 'cp BASE.VSK COPY.VSK'" \
+  --prepare "sh -c 'rm -f COPY.VSK && sync'" -n cp "cp BASE.VSK COPY.VSK" \
+  --prepare "sh -c 'cp BASE.VSK D.VSK && sync'" -n replace "$build/bench/bench_durable_replace D.VSK"
 python3 - <<'PY' || true
 import json
 r = {x["command"]: x["median"] for x in json.load(open("timings.json"))["results"]}
 print(f"medians: vesk /A {r['vesk'] * 1000:.1f} ms, cp {r['cp'] * 1000:.1f} ms (ratio {r['vesk'] / r['cp']:.2f}x), "
       f"cp through sh {r['cp-sh'] * 1000:.1f} ms (ratio {r['vesk'] / r['cp-sh']:.2f}x), "
-      f"cp+sync {r['cp-sync'] * 1000:.1f} ms (ratio {r['vesk'] / r['cp-sync']:.2f}x)")
+      f"safe rewrite floor {r['replace'] * 1000:.1f} ms (ratio {r['vesk'] / r['replace']:.2f}x)")
 PY
