@@ -51,6 +51,7 @@ void DecodeBlocks(KdRun& run, TextSource& text, const ScanResult& scan) {
     if (host::DosError error = run.decoded.File().Write(bytes.data(), count)) ReportError(run, error, run.outputPath);
     written += static_cast<int64_t>(count);
   }
+  run.decodedWhole = decoding;
   if (decoding) run.console.NewLine();
 }
 

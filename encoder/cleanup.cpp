@@ -11,6 +11,8 @@ namespace {
 
 // The decoded file: dated on its own descriptor, then given its name; a
 // damaged one is removed, and a file it was to replace stays as it was.
+// A decode stopped part-way keeps its partial output only as a new file: it
+// never takes the place of the file the operator agreed to replace.
 std::optional<int> FinishDecoded(KdRun& run) {
   if (!run.decoded.File().IsOpen()) return std::nullopt;
   const std::string shownName = host::OutsideTextUtf8(run.outputName);
@@ -19,6 +21,10 @@ std::optional<int> FinishDecoded(KdRun& run) {
     run.console.NewLine();
     run.console.Line("OUTPUT FILE (" + shownName + ") ERASED");
     return 1;
+  }
+  if (!run.decodedWhole && run.decoded.Replaces()) {
+    run.decoded.Discard();
+    return std::nullopt;
   }
   if (run.decodedDateTime && run.decoded.File().SetDateTime(*run.decodedDateTime) != 0) {
     run.decoded.Commit();

@@ -35,6 +35,7 @@ struct KdRun {
 
   bool hexMode = false;  // block numbers in messages and progress are hexadecimal
   bool eraseOutput = false;
+  bool decodedWhole = false;  // every block of a decode was written
   std::optional<uint32_t> decodedDateTime;  // packed DOS date and time for the decoded file
 };
 

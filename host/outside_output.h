@@ -45,6 +45,8 @@ class OutsideOutput {
 
   DosError Create(const std::string& dosPath, const OutsideOutputRules& rules);
   DosFile& File() { return file_; }
+  // True while the output stands under a hidden name to replace an old file.
+  bool Replaces() const { return directory_ >= 0 && writtenName_ != name_; }
   // Closes the file (its date is set on the descriptor that was written) and
   // gives it its name, replacing the old file when there was one.
   DosError Commit();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,14 @@ std::string DosPath(const ScratchDir& dir, const std::string& name) {
 void ExpectStop(const RunResult& r, const std::string& tail, int exitCode = 1) {
   EXPECT_EQ(r.exitCode, exitCode) << r.out;
   EXPECT_TRUE(r.out.ends_with(tail)) << "expected the output to end with:\n" << tail << "\ngot:\n" << r.out;
+}
+
+// The names in `dir`, sorted: hidden ones too.
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(Kd5817Errors, SourceFileProblems) {
@@ -133,6 +142,53 @@ TEST(Kd5817Errors, DecodedOutputProblems) {
   ExpectStop(Kd({"D", "../ABC.XX"}, dir / "ro", "y"),
              "\r\nOUTPUT FILE IS READ-ONLY ---> " + DosPath(dir, "RO/ABC.TXT") + "\r\n");
   EXPECT_EQ(ReadFileBytes(dir / "ro" / "ABC.TXT"), "keep");
+}
+
+// A decode that fails part-way never takes the place of the file it was to
+// replace (answered Y): that file stays byte for byte, with no hidden partial
+// copy beside it. A new file keeps what was written, unless a CRC failure erased it.
+TEST(Kd5817Errors, ADecodeThatFailsPartWayLeavesTheFileItWasToReplace) {
+  ScratchDir dir;
+  const std::string good = Encoding(dir);
+  const std::string original = RandomBytes(10000, 12);
+  std::string damaged = good;
+  const size_t thirdBlock = damaged.rfind("*KD5817");
+  char& data = damaged[thirdBlock + 62];  // the block's first encoded character
+  data = data == 'k' ? 'm' : 'k';
+  constexpr rlim_t kNoFileLimit = 1 << 20;
+  const struct {
+    const char* what;
+    std::string text;
+    rlim_t fileLimit;  // bytes the decoded file may grow to
+    std::string tail;
+    std::optional<std::string> leftAsNewFile;
+  } cases[] = {
+      {"damaged third block", damaged, kNoFileLimit,
+       "\r\n\r\nCRC FAILURE ---> BLOCK 3\r\n\r\nOUTPUT FILE (ABC.TXT) ERASED\r\n", std::nullopt},
+      {"failed write", good, 5000, "\r\nDISK \\: WRITE ERROR\r\n", original.substr(0, 5000)},
+  };
+  std::filesystem::create_directory(dir / "out");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(dir / "IN.XX", c.text);
+    WriteFileBytes(dir / "out" / "ABC.TXT", "precious");
+    LimitedRun replacing = RunLimited({"D", "../IN.XX"}, dir / "out", RLIMIT_FSIZE, c.fileLimit, "Y");
+    EXPECT_EQ(replacing.exitCode, 1);
+    EXPECT_TRUE(replacing.out.ends_with(c.tail)) << replacing.out;
+    EXPECT_EQ(ReadFileBytes(dir / "out" / "ABC.TXT"), "precious");
+    EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{"ABC.TXT"});
+
+    std::filesystem::remove(dir / "out" / "ABC.TXT");
+    LimitedRun fresh = RunLimited({"D", "../IN.XX"}, dir / "out", RLIMIT_FSIZE, c.fileLimit);
+    EXPECT_EQ(fresh.exitCode, 1);
+    EXPECT_TRUE(fresh.out.ends_with(c.tail)) << fresh.out;
+    if (c.leftAsNewFile) {
+      EXPECT_EQ(ReadFileBytes(dir / "out" / "ABC.TXT"), *c.leftAsNewFile);
+    } else {
+      EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+    }
+    std::filesystem::remove(dir / "out" / "ABC.TXT");
+  }
 }
 
 TEST(Kd5817Errors, NamesFromHeadersStayInTheCurrentDirectory) {
@@ -240,21 +296,30 @@ TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
   ASSERT_EQ(Kd({"E", "BIG.BIN", "100", "600"}, dir.path()).exitCode, 0);
   const std::string encoded = ReadFileBytes(dir / "BIG.XX");
   const std::string progress = "  01  02  03  04";
+  const std::string checked =
+      "\r\nSCANNING FOR BLOCK IDENTIFIER  OK\r\nSCANNING FOR BLOCK HEADERS     OK\r\n"
+      "CHECKING FOR BLOCK ERRORS      OK\r\n";
   const struct {
     const char* mode;
     const char* source;
     const char* written;
+    std::string existing;  // the file the decode replaces (answered Y), if any
     std::string shownBeforeBlocks;
-  } runs[] = {{"E", "BIG.BIN", "BIG.XX", "\r\nENCODING BLOCK\r\n"},
-              {"D", "BIG.XX", "BIG.BIN",
-               "\r\nSCANNING FOR BLOCK IDENTIFIER  OK\r\nSCANNING FOR BLOCK HEADERS     OK\r\n"
-               "CHECKING FOR BLOCK ERRORS      OK\r\n\r\nDECODING BLOCK\r\n"}};
+  } runs[] = {{"E", "BIG.BIN", "BIG.XX", "", "\r\nENCODING BLOCK\r\n"},
+              {"D", "BIG.XX", "BIG.BIN", "", checked + "\r\nDECODING BLOCK\r\n"},
+              {"D", "BIG.XX", "BIG.BIN", "the operator's own",
+               checked + "\r\nBIG.BIN already exists. Overwrite? [Y/N/R] Y\r\n\r\nDECODING BLOCK\r\n"}};
   for (const auto& run : runs) {
-    SCOPED_TRACE(run.mode);
+    SCOPED_TRACE(std::string(run.mode) + (run.existing.empty() ? "" : " replacing"));
     const bool encoding = std::string(run.mode) == "E";
     WriteFileBytes(dir / run.source, encoding ? original : encoded);
     std::filesystem::remove(dir / run.written);
-    int output[2];
+    if (!run.existing.empty()) WriteFileBytes(dir / run.written, run.existing);
+    int input[2], output[2];
+    ASSERT_EQ(pipe(input), 0);
+    const std::string answer = run.existing.empty() ? "" : "Y";
+    ASSERT_EQ(write(input[1], answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+    close(input[1]);
     ASSERT_EQ(pipe(output), 0);
     const long page = sysconf(_SC_PAGESIZE);
     ASSERT_EQ(fcntl(output[1], F_SETPIPE_SZ, static_cast<int>(page)), page);
@@ -267,7 +332,7 @@ TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
       dup2(output[1], 1);
       close(output[0]);
       close(output[1]);
-      dup2(open("/dev/null", O_RDONLY), 0);
+      dup2(input[0], 0);
       if (chdir(dir.path().c_str()) != 0) _exit(127);
       std::vector<const char*> argv = {PROGRAM_KD5817, run.mode, run.source};
       if (encoding) argv.insert(argv.end(), {"100", "600"});  // fewer, larger blocks
@@ -275,6 +340,7 @@ TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
       execv(PROGRAM_KD5817, const_cast<char* const*>(argv.data()));
       _exit(127);
     }
+    close(input[0]);
     close(output[1]);
     // Full: the fourth block's number is waiting to be written.
     int queued = 0, status = 0;
@@ -294,9 +360,13 @@ TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     ASSERT_TRUE(shown.starts_with(filler));
     EXPECT_EQ(shown.substr(filler.size()), run.shownBeforeBlocks + progress);
-    // What was written stays, as after any failed write: three whole blocks.
+    // What was written stays, as after any failed write: three whole blocks;
+    // but a file the decode was to replace stays as it was, alone.
     if (encoding) {
       EXPECT_EQ(Headers(ReadFileBytes(dir / run.written)).size(), 3u);
+    } else if (!run.existing.empty()) {
+      EXPECT_EQ(ReadFileBytes(dir / run.written), run.existing);
+      EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"BIG.BIN", "BIG.XX"}));
     } else {
       const std::string decoded = ReadFileBytes(dir / run.written);
       EXPECT_FALSE(decoded.empty());

@@ -2,11 +2,6 @@
 // but not get its block buffers, it says so instead of crashing.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "kd5817_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,44 +14,6 @@
 
 namespace kd_e2e {
 namespace {
-
-struct LimitedRun {
-  bool signalled = false;
-  int exitCode = -1;
-  std::string out;
-};
-
-// Runs kd5817 in `dir` with its address space limited to `limit` bytes,
-// standard input empty.
-LimitedRun RunLimited(const std::vector<std::string>& args, const std::filesystem::path& dir, rlim_t limit) {
-  int output[2];
-  if (pipe(output) != 0) return {};
-  pid_t child = fork();
-  if (child == 0) {
-    int devNull = open("/dev/null", O_RDWR);
-    dup2(devNull, 0);
-    dup2(devNull, 2);
-    dup2(output[1], 1);
-    close(output[0]);
-    std::vector<char*> argv = {const_cast<char*>(PROGRAM_KD5817)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    struct rlimit rl = {limit, limit};
-    if (chdir(dir.c_str()) != 0 || setrlimit(RLIMIT_AS, &rl) != 0) _exit(126);
-    execv(PROGRAM_KD5817, argv.data());
-    _exit(127);
-  }
-  close(output[1]);
-  LimitedRun run;
-  char buffer[4096];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
-  close(output[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.signalled = WIFSIGNALED(status);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 TEST(Kd5817Memory, ShortOfMemoryGivesTheMessage) {
 #ifdef KD_UNDER_ASAN
@@ -83,7 +40,7 @@ TEST(Kd5817Memory, ShortOfMemoryGivesTheMessage) {
     SCOPED_TRACE(c.what);
     auto run = [&](rlim_t limit) {
       std::filesystem::remove(c.output);
-      return RunLimited(c.args, c.workDir, limit);
+      return RunLimited(c.args, c.workDir, RLIMIT_AS, limit);
     };
     // The smallest limit (in steps) under which the whole run succeeds...
     rlim_t low = 1, high = (rlim_t{1} << 30) / kStep;

@@ -2,7 +2,11 @@
 // seeded random content, and reading the date a file carries.
 #pragma once
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -22,6 +26,58 @@ using testing_support::WriteFileBytes;
 inline RunResult Kd(const std::vector<std::string>& args, const std::filesystem::path& dir,
                     const std::string& input = "") {
   return testing_support::RunProgram(PROGRAM_KD5817, args, input, dir);
+}
+
+struct LimitedRun {
+  bool signalled = false;
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs kd5817 in `dir` with one resource limited to `limit` (RLIMIT_AS in
+// bytes of address space, RLIMIT_FSIZE in bytes of file: a write past it
+// fails instead of ending the program), `input` on standard input.
+inline LimitedRun RunLimited(const std::vector<std::string>& args, const std::filesystem::path& dir, int resource,
+                             rlim_t limit, const std::string& input = "") {
+  int in[2], output[2];
+  if (pipe(in) != 0) return {};
+  if (pipe(output) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return {};
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    int devNull = open("/dev/null", O_RDWR);
+    dup2(in[0], 0);
+    dup2(devNull, 2);
+    dup2(output[1], 1);
+    close(in[1]);
+    close(output[0]);
+    std::vector<char*> argv = {const_cast<char*>(PROGRAM_KD5817)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit rl = {limit, limit};
+    if (chdir(dir.c_str()) != 0 || setrlimit(resource, &rl) != 0) _exit(126);
+    execv(PROGRAM_KD5817, argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(output[1]);
+  // The answers are a few keys: the pipe holds them before the program reads;
+  // one lost would show in the output.
+  [[maybe_unused]] const ssize_t sent = write(in[1], input.data(), input.size());
+  close(in[1]);
+  LimitedRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
+  close(output[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.signalled = WIFSIGNALED(status);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
 }
 
 inline std::string RandomBytes(size_t size, unsigned seed) {
