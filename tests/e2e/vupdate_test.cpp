@@ -37,10 +37,14 @@ std::string PayloadOf(const fs::path& dir, const std::vector<Snippet>& snippets)
   return bytes;
 }
 
-// Runs the updater in `work` with VESK naming `packets`, keys on standard input.
+// Runs the updater in `work` with VESK naming `packets`, keys on standard
+// input, and TMPDIR naming `temp` when one is given.
 RunResult RunUpdater(const std::string& updater, const fs::path& work, const fs::path& packets,
-                     const std::string& keys) {
-  return RunProgram("/usr/bin/env", {"VESK=" + packets.string(), updater}, keys, work);
+                     const std::string& keys, const fs::path& temp = {}) {
+  std::vector<std::string> args = {"VESK=" + packets.string()};
+  if (!temp.empty()) args.push_back("TMPDIR=" + temp.string());
+  args.push_back(updater);
+  return RunProgram("/usr/bin/env", args, keys, work);
 }
 
 std::string Packets(const fs::path& dir) {
@@ -140,21 +144,23 @@ TEST(Vupdate, FatalStopsShowTheirMessageAndEndWithCodeOne) {
 
 // An old packet that is read-only cannot be opened for its conversion: the
 // checked open's error box (its rows are tested in-process) offers no retry,
-// and its key ends the run with code 0.
+// and its key ends the run with code 0. Either end removes the private directory.
 TEST(Vupdate, AnOldPacketThatCannotBeOpenedEndsTheRunAfterTheErrorBox) {
   using namespace message_file_builder;
-  ScratchDir work, packets;
+  ScratchDir work, packets, temp;
   Message m;
   const std::string old = PacketHeader(true, "1", "Old") + MessageBytes(m) + std::string(128, ' ');
   WriteFileBytes(packets / "A.VSK", old);
   fs::permissions(packets / "A.VSK", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::string updater = MakeUpdater(work.path(), PayloadOf(work.path(), {{"A.VSK", "new\r\n"}}));
   // The box waits for its key: without one the input runs out there.
-  const RunResult waiting = RunUpdater(updater, work.path(), packets.path(), "\r\r");
+  const RunResult waiting = RunUpdater(updater, work.path(), packets.path(), "\r\r", temp.path());
   EXPECT_EQ(waiting.exitCode, 1);
   EXPECT_NE(waiting.err.find("end of input while waiting for a key"), std::string::npos) << waiting.err;
-  const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r\r\r");
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+  const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r\r\r", temp.path());
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(fs::is_empty(temp.path()));
   EXPECT_EQ(ReadFileBytes(packets / "A.VSK"), old);  // neither converted nor added to
   EXPECT_FALSE(fs::exists(packets / "A.FIL"));
 }

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include <filesystem>
@@ -319,13 +320,16 @@ TEST(ConvertPacket, FaultsStopWithTheirTexts) {
 // writing: the disk error box without a retry, and its key ends the run
 // with code 0.
 TEST(ConvertPacket, AnOldPacketThatCannotBeOpenedShowsTheErrorBox) {
-  ScratchDir dir;
+  ScratchDir dir, temp;
   Message m;
   const std::string old = PacketHeader(true, "1", "T") + MessageBytes(m) + std::string(128, ' ');
   WriteFileBytes(dir / "CRT.VSK", old);
   fs::permissions(dir / "CRT.VSK", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   dir.Enter();
-  const auto rows = screen_test::RowsAtFirstKeyOfChild({12, 1, 19, 80}, "x", 0, [](console::Console& con) {
+  const auto rows = screen_test::RowsAtFirstKeyOfChild({12, 1, 19, 80}, "x", 0, [&temp](console::Console& con) {
+    // The child ends through the error unit's exit, which no destructor
+    // outlives: the harness's private directory goes in a folder of the test's own.
+    setenv("TMPDIR", temp.path().c_str(), 1);
     errors::InstallErrorUnit(con);
     Harness h;
     h.ctx->checkedOpen = [](const std::string& path) {
