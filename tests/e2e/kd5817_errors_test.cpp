@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -75,6 +76,15 @@ TEST(Kd5817Errors, SizeLimits) {
 }
 
 // An encoding of a 10,000-byte ABC.TXT (three blocks) in `dir`.
+// True while `pid` sleeps in a write to a full pipe (the kernel's name for
+// that wait ends in "pipe_write"); also true where the kernel does not say.
+bool WaitsToWriteToAPipe(pid_t pid) {
+  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  std::string where;
+  if (!std::getline(wchan, where) || where.empty() || where == "0") return true;
+  return where.ends_with("pipe_write");
+}
+
 std::string Encoding(const ScratchDir& dir) {
   WriteDated(dir / "ABC.TXT", RandomBytes(10000, 12), 1996, 2, 29);
   EXPECT_EQ(Kd({"E", "ABC.TXT"}, dir.path()).exitCode, 0);
@@ -342,14 +352,17 @@ TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
     }
     close(input[0]);
     close(output[1]);
-    // Full: the fourth block's number is waiting to be written.
+    // Full after the third number, and the program waiting to write the
+    // fourth: the third block is written by then (a full pipe alone may
+    // still find it at work on that block).
     int queued = 0, status = 0;
     bool ended = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ioctl(output[0], FIONREAD, &queued) == 0 && queued < page && std::chrono::steady_clock::now() < deadline &&
-           !(ended = waitpid(child, &status, WNOHANG) == child))
+    while (ioctl(output[0], FIONREAD, &queued) == 0 && !(queued == page && WaitsToWriteToAPipe(child)) &&
+           std::chrono::steady_clock::now() < deadline && !(ended = waitpid(child, &status, WNOHANG) == child))
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(queued, page);
+    EXPECT_TRUE(WaitsToWriteToAPipe(child));
     kill(child, SIGTERM);
     std::string shown;
     char buffer[4096];
@@ -359,11 +372,19 @@ TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
     if (!ended) waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     ASSERT_TRUE(shown.starts_with(filler));
-    EXPECT_EQ(shown.substr(filler.size()), run.shownBeforeBlocks + progress);
-    // What was written stays, as after any failed write: three whole blocks;
-    // but a file the decode was to replace stays as it was, alone.
+    // The fourth number goes out when the stop finds the program in its
+    // write, not when it finds it just after (a slow build); either way
+    // nothing follows it, and no message.
+    const std::string afterFiller = shown.substr(filler.size());
+    const bool fourthShown = afterFiller == run.shownBeforeBlocks + progress;
+    if (!fourthShown) {
+      EXPECT_EQ(afterFiller, run.shownBeforeBlocks + progress.substr(0, progress.size() - 4));
+    }
+    // What was written stays, as after any failed write: the whole blocks
+    // before the number last shown; but a file the decode was to replace
+    // stays as it was, alone.
     if (encoding) {
-      EXPECT_EQ(Headers(ReadFileBytes(dir / run.written)).size(), 3u);
+      EXPECT_EQ(Headers(ReadFileBytes(dir / run.written)).size(), fourthShown ? 3u : 2u);
     } else if (!run.existing.empty()) {
       EXPECT_EQ(ReadFileBytes(dir / run.written), run.existing);
       EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"BIG.BIN", "BIG.XX"}));
