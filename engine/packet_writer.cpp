@@ -82,16 +82,21 @@ void PacketEngine::BeginRewrite() {
           " and remove the other.\n");
     return;
   }
+  // The fatal-signal restore stands before the packet is renamed aside, so
+  // no moment leaves it under the rewrite name alone.
+  rw.RestoreOnFatal = host::AddFatalRestore(rw.OutputName, rw.SourceName, PacketName);
   PacketStatus = host::RenameFile(PacketName, rw.SourceName);
-  if (PacketStatus != 0) return;
-  PacketStatus = PacketFile.Open(rw.SourceName, host::OpenMode::ReadWrite);
+  if (PacketStatus == 0) {
+    PacketStatus = PacketFile.Open(rw.SourceName, host::OpenMode::ReadWrite);
+    if (PacketStatus != 0) host::RenameFile(rw.SourceName, PacketName);
+  }
   if (PacketStatus != 0) {
-    host::RenameFile(rw.SourceName, PacketName);
+    host::RemoveFatalCleanup(rw.RestoreOnFatal);
+    rw.RestoreOnFatal = 0;
     return;
   }
   rw.Active = true;
   rw.AbortOnExit = host::AddExitProcedure([this] { AbortRewrite(); });
-  rw.RestoreOnFatal = host::AddFatalRestore(rw.OutputName, rw.SourceName, PacketName);
   PacketStatus = rw.OutputFile.Create(rw.OutputName);
   if (PacketStatus != 0) {
     AbortRewrite();
