@@ -75,16 +75,22 @@ TEST(Kd5817Errors, SizeLimits) {
   EXPECT_FALSE(std::filesystem::exists(dir / "HUGE.XX"));
 }
 
-// An encoding of a 10,000-byte ABC.TXT (three blocks) in `dir`.
 // True while `pid` sleeps in a write to a full pipe (the kernel's name for
-// that wait ends in "pipe_write"); also true where the kernel does not say.
+// that wait ends in "pipe_write"). Where the kernel names no wait (a running
+// process shows "0"), a process that sleeps is taken to wait there.
 bool WaitsToWriteToAPipe(pid_t pid) {
-  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream wchan(proc + "/wchan");
   std::string where;
-  if (!std::getline(wchan, where) || where.empty() || where == "0") return true;
-  return where.ends_with("pipe_write");
+  if (std::getline(wchan, where) && !where.empty() && where != "0") return where.ends_with("pipe_write");
+  std::ifstream stat(proc + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
 }
 
+// An encoding of a 10,000-byte ABC.TXT (three blocks) in `dir`.
 std::string Encoding(const ScratchDir& dir) {
   WriteDated(dir / "ABC.TXT", RandomBytes(10000, 12), 1996, 2, 29);
   EXPECT_EQ(Kd({"E", "ABC.TXT"}, dir.path()).exitCode, 0);

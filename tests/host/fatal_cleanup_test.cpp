@@ -3,6 +3,7 @@
 #include "host/fatal_cleanup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -154,6 +155,9 @@ TEST_F(FatalCleanup, AFatalSignalRunsTheCleanUp) {
     WriteFileBytes(scratch_ / "R1" / "sub" / "copy.pas", "x");
     EXPECT_EXIT(
         {
+          rlimit noCore;  // the signal's core file is not wanted in the test's folder
+          noCore.rlim_cur = noCore.rlim_max = 0;
+          setrlimit(RLIMIT_CORE, &noCore);
           host::InstallSignalPath();
           host::AddFatalRemoveTree(tree);
           raise(signal);
