@@ -46,6 +46,13 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
   return buffer.str();
 }
 
+std::string ReadToEnd(int descriptor) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = read(descriptor, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  return bytes;
+}
+
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -30,6 +30,8 @@ class ScratchDir {
 
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+// Everything that can still be read from `descriptor`, up to its end (it stays open).
+std::string ReadToEnd(int descriptor);
 
 struct RunResult {
   int exitCode = -1;   // exit status, or 128 + signal number

@@ -370,10 +370,7 @@ TEST(Kd5817Errors, AStopSignalWhileCodingEndsByTheSignalWithoutAMessage) {
     EXPECT_EQ(queued, page);
     EXPECT_TRUE(WaitsToWriteToAPipe(child));
     kill(child, SIGTERM);
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
-      shown.append(buffer, static_cast<size_t>(got));
+    const std::string shown = testing_support::ReadToEnd(output[0]);
     close(output[0]);
     if (!ended) waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;

@@ -70,8 +70,7 @@ inline LimitedRun RunLimited(const std::vector<std::string>& args, const std::fi
   [[maybe_unused]] const ssize_t sent = write(in[1], input.data(), input.size());
   close(in[1]);
   LimitedRun run;
-  char buffer[4096];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
+  run.out = testing_support::ReadToEnd(output[0]);
   close(output[0]);
   int status = 0;
   waitpid(child, &status, 0);

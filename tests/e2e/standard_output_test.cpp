@@ -40,8 +40,7 @@ Ended RunIntoFullDevice(const std::string& program, const std::vector<std::strin
   }
   close(errPipe[1]);
   Ended ended;
-  char buffer[4096];
-  for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) ended.err.append(buffer, static_cast<size_t>(n));
+  ended.err = testing_support::ReadToEnd(errPipe[0]);
   close(errPipe[0]);
   int status = 0;
   waitpid(child, &status, 0);

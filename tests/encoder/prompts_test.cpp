@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "encoder/prompts.h"
+#include "test_support.h"
 
 namespace kd {
 namespace {
@@ -35,10 +36,7 @@ class CapturedConsole {
   std::string Text() {
     close(fds_[1]);
     fds_[1] = -1;
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    return text;
+    return testing_support::ReadToEnd(fds_[0]);
   }
   std::unique_ptr<Console> console;
 

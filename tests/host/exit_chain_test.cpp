@@ -59,7 +59,7 @@ ChildRun RunChild(const std::function<void()>& body, const std::function<void(pi
     run.notes.append(buffer, size_t(n));
   }
   if (parent) parent(child);
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.notes.append(buffer, size_t(n));
+  run.notes += testing_support::ReadToEnd(fds[0]);
   close(fds[0]);
   waitpid(child, &run.status, 0);
   return run;

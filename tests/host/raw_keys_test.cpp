@@ -16,6 +16,7 @@
 #include <string>
 
 #include "host/exit_chain.h"
+#include "test_support.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ std::string RunWithPipedInput(const std::string& input, const std::function<std:
   ssize_t ignored = write(in[1], input.data(), input.size());
   (void)ignored;
   close(in[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  const std::string report = testing_support::ReadToEnd(out[0]);
   close(out[0]);
   waitpid(child, nullptr, 0);
   return report;
