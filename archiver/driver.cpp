@@ -13,6 +13,7 @@
 #include "host/dos_fs.h"
 #include "host/exit_chain.h"
 #include "host/fatal_cleanup.h"
+#include "host/file_lock.h"
 #include "host/status_codes.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
@@ -45,19 +46,39 @@ void InstallExitProcedure(RunState& run) {
   });
 }
 
+// While another program writes the packet: a line, then the wait, until
+// Esc on a terminal or VESKWAIT seconds in a script.
+bool KeepWaitingForPacket(RunState& run, const std::string& name, int64_t waitedMs) {
+  if (waitedMs == 0) run.con.Print("waiting for " + name + ", in use by another program\n");
+  return console::KeepWaiting(run.con, waitedMs, host::ScriptedLockWaitMs());
+}
+
+// One writer at a time: the packet's lock is held from before its first
+// read to the end of the run, so the title, the members and the rewrite all
+// see one packet and nobody else's work is lost. An add makes a missing
+// packet as an empty file under the lock.
 void OpenOrCreate(RunState& run) {
   PacketEngine& engine = run.engine;
-  engine.OpenPacket(run.PacketFileName);
-  const status::Code code = status::Base(engine.PacketStatus);
+  engine.SetLockWaitHook(
+      [&run](const std::string& name, int64_t waitedMs) { return KeepWaitingForPacket(run, name, waitedMs); });
+  engine.LockPacket(run.PacketFileName, run.Mode == ModeAdd);
+  status::Code code = status::Base(engine.PacketStatus);
+  if (code == status::kLockedElsewhere)
+    StopRun(run, run.PacketFileName + " is in use by another program; nothing was changed");
+  // An empty file under the lock is a packet being made: by this run, or by
+  // one that stopped before it wrote anything.
+  if (code == 0 && run.Mode == ModeAdd && textutil::FileSize(run.PacketFileName) == 0) {
+    engine.CreatePacket(run.PacketFileName);
+    run.CreatedPacket = true;
+    run.EmptyPacketOnFatal = host::AddFatalRemoveEmptyFile(run.PacketFileName);
+    code = status::Base(engine.PacketStatus);
+  } else if (code == 0) {
+    engine.OpenPacket(run.PacketFileName);
+    code = status::Base(engine.PacketStatus);
+  }
   if (code == status::kNotAPacket) StopRun(run, run.PacketFileName + " is not a valid VESK file");
   if (code == status::kFileNotFound) {
-    if (run.Mode == ModeAdd) {
-      engine.CreatePacket(run.PacketFileName);
-      run.CreatedPacket = true;
-      run.EmptyPacketOnFatal = host::AddFatalRemoveEmptyFile(run.PacketFileName);
-    } else if (run.Mode == ModeFreshen) {
-      StopRun(run, "Can't find archive (" + run.PacketFileName + ") to freshen");
-    }
+    if (run.Mode == ModeFreshen) StopRun(run, "Can't find archive (" + run.PacketFileName + ") to freshen");
     return;  // the other modes go on with the status; their title step reports it
   }
   if (code != 0)

@@ -13,6 +13,13 @@ bool KeyWaiting(Console& con) {
   return con.keys.Peek().has_value();
 }
 
+bool KeepWaiting(Console& con, int64_t waitedMs, int64_t scriptedLimitMs) {
+  if (!con.Animated()) return waitedMs < scriptedLimitMs;
+  while (KeyWaiting(con))
+    if (ReadKey(con) == key::kEsc) return false;
+  return true;
+}
+
 KeyCode ReadKey(Console& con) {
   con.Refresh();
   for (;;) {

@@ -12,6 +12,7 @@
 #include "engine/packet_directory.h"
 #include "engine/packet_format.h"
 #include "host/dos_file.h"
+#include "host/file_lock.h"
 #include "host/outside_output.h"
 #include "host/status_codes.h"
 
@@ -32,6 +33,9 @@ using OutputSinkFn = std::function<void(const uint8_t* data, size_t length)>;
 // Fills the title record a rewrite writes into the new packet; false writes none.
 using TitleFn = std::function<bool(TitleRecord& title)>;
 using LineOutputFn = std::function<void(std::string_view text)>;
+// Asked while another program holds the packet's write lock, with how long
+// this run has waited (first with 0, when a notice is due); false gives up.
+using LockWaitFn = std::function<bool(const std::string& packetName, int64_t waitedMs)>;
 
 // What an extraction needs of a member, whichever container it comes from.
 struct ExtractRequest {
@@ -92,6 +96,7 @@ class PacketEngine {
   void SetHeaderHook(HeaderFn fn) { HeaderHook = std::move(fn); }
   void SetOutputSink(OutputSinkFn fn) { OutputSink = std::move(fn); }
   void SetTitleHook(TitleFn fn) { TitleHook = std::move(fn); }
+  void SetLockWaitHook(LockWaitFn fn) { LockWaitHook = std::move(fn); }
   OpenNoticeFn OpenNoticeHook;
   MemberNoticeFn MemberNoticeHook;
   ProgressFn ProgressHook;
@@ -100,6 +105,7 @@ class PacketEngine {
   HeaderFn HeaderHook;
   OutputSinkFn OutputSink;
   TitleFn TitleHook;
+  LockWaitFn LockWaitHook;
 
   // Where the engine's own lines (notices, progress, results) go: a program
   // with a console routes them through it so that they are kept in order
@@ -133,6 +139,32 @@ class PacketEngine {
   // True when the header walk of the file reaches the end byte and what
   // follows it is nothing or ends in a valid title record.
   static bool ReadsWhole(const std::string& name);
+
+  // ---- Write lock (packet_lock.cpp) ----
+  // One writer at a time per packet: takes the packet's lock, which this
+  // engine then holds until UnlockPacket, its destruction or the end of the
+  // process (the kernel drops it however the process ends). A packet that
+  // is missing while an interrupted rewrite's D\NAME.)1( is there is put
+  // back first. A missing packet is 2, unless `create`: an empty file is
+  // then made under the lock. While another program writes the packet,
+  // LockWaitHook is asked; without one, a line says so and the wait lasts
+  // up to VESKWAIT seconds. Giving up is 33. A rewrite of a packet whose
+  // lock is not held takes it for the rewrite.
+  void LockPacket(const std::string& name, bool create);
+  void UnlockPacket();
+  // True when this engine holds the lock of the file `name` stands for.
+  bool HoldsPacketLock(const std::string& name) const;
+  // The lock of a complete new file that has just taken the locked packet's
+  // name becomes the packet's lock; the old file's is let go.
+  void TakeOverPacketLock(host::FileLock& newFileLock);
+  // Puts the complete file `newFile` in the place of the packet `name` in
+  // one rename; the packet's lock, when held, moves with it.
+  host::DosError ReplacePacketWith(const std::string& newFile, const std::string& name);
+  // The line for a name where a plain file was expected (a link, a
+  // directory, a device): nothing is written through it.
+  void PrintNotAPlainFile(const std::string& name) const;
+  // LockPacket's wait, into a lock of the caller's (a rewrite's own).
+  host::DosError AcquirePacketLock(host::FileLock& lock, const std::string& name, bool create) const;
 
   // ---- Masks (masks.cpp) ----
   bool AddMask(const std::string& mask, MaskList& list, bool expand);
@@ -194,4 +226,5 @@ class PacketEngine {
 
   uint16_t options_ = 0;
   ReadAhead readAhead_;
+  host::FileLock packetLock_;
 };

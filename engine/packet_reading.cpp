@@ -49,12 +49,21 @@ void PacketEngine::CreatePacket(const std::string& name) {
   RecoverInterruptedRewrite(*this, fileName);
   host::DosFile probe;
   if (probe.Open(fileName, host::OpenMode::ReadOnly) == 0) {
+    int64_t size = -1;
+    probe.Size(size);
     probe.Close();
-    PacketStatus = status::kPacketExists;
-    return;
+    // The empty file this engine's lock made is the packet to fill; any
+    // other file of the name is somebody's.
+    if (size != 0 || !HoldsPacketLock(fileName)) {
+      PacketStatus = status::kPacketExists;
+      return;
+    }
+    PacketName = fileName;
+    PacketStatus = PacketFile.Open(PacketName, host::OpenMode::ReadWrite);
+  } else {
+    PacketName = fileName;
+    PacketStatus = PacketFile.Create(PacketName);
   }
-  PacketName = fileName;
-  PacketStatus = PacketFile.Create(PacketName);
   FirstHeaderPos = NextHeaderPos = 0;
   NewPacket = true;
   DisplayWidth = 80;

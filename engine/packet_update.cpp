@@ -11,6 +11,7 @@
 #include "engine/member_compress.h"
 #include "engine/member_extract.h"
 #include "engine/packet_writer.h"
+#include "host/dos_fs.h"
 #include "textutil/cp437_case.h"
 #include "textutil/files.h"
 
@@ -30,14 +31,17 @@ int CompareToMember(const MaskEntry& file, std::string_view memberName) {
 // have always had it; the host ignores a trailing dot when opening it.
 std::string CandidatePath(const MaskEntry& file) { return file.dir + file.name + "." + file.ext; }
 
-// The rewrite's own temporary files are never members of the packet.
-bool IsRewriteFile(const MaskEntry& file, const RewriteState& rw) {
+// The rewrite's own files are never members of the packet: its temporary
+// names, and the packet itself, which stays under its name while a mask
+// finds the files.
+bool IsRewriteFile(const MaskEntry& file, const PacketEngine& engine) {
+  const RewriteState& rw = *engine.Rewrite;
   const std::string name = textutil::UpperStr(file.name + "." + file.ext);
   for (const std::string* temp : {&rw.SourceName, &rw.OutputName}) {
     const size_t cut = temp->find_last_of("\\/:");
     if (name == textutil::UpperStr(cut == std::string::npos ? *temp : temp->substr(cut + 1))) return true;
   }
-  return false;
+  return host::IsSameFile(CandidatePath(file), engine.PacketName);
 }
 
 // Where a member of the packet being rewritten stands, and its stored name:
@@ -202,7 +206,7 @@ void PacketEngine::AddFiles(const MaskList& selection) {
       const bool replaces = m && candidate == m->fileName.Str();
       MemberHeader working = m ? HeaderAt(*this, *m) : MemberHeader{};
       if (PacketStatus != 0) break;
-      if (!IsRewriteFile(*f, WriterState(*this))) {
+      if (!IsRewriteFile(*f, *this)) {
         const std::string stored = StoredMemberName(*this, candidate);
         const std::string key = SameFileKey(stored);
         // The member replaced counts once among the taken names when the new one keeps its name.
@@ -233,7 +237,7 @@ void PacketEngine::AddFiles(const MaskList& selection) {
       if (PacketStatus != 0) break;
       bool frozen = false;
       MemberNumber = static_cast<int32_t>(at + 1);
-      if (!IsRewriteFile(*found->second, WriterState(*this)) && (!FilterHook || FilterHook(candidate, working))) {
+      if (!IsRewriteFile(*found->second, *this) && (!FilterHook || FilterHook(candidate, working))) {
         FreezeFileAs(*this, candidate, m->fileName.Str(), working);
         frozen = PacketStatus == 0;
         ConsultResultHook(*this, working);

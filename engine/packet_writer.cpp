@@ -1,11 +1,16 @@
-// The rewrite protocol: the old packet renamed aside, the new one written
-// under a second name and put in place only when complete and on disk.
+// The rewrite protocol: the packet read where it stands, the new one written
+// beside it under a second name and renamed over it when complete and on disk.
 #include "engine/packet_writer.h"
 
+#include <sys/stat.h>
+
+#include <array>
 #include <new>
 
 #include "engine/member_compress.h"
 #include "host/dos_fs.h"
+#include "host/dos_path.h"
+#include "host/exclusive_create.h"
 #include "host/exit_chain.h"
 #include "host/fatal_cleanup.h"
 #include "textutil/paths.h"
@@ -62,9 +67,54 @@ host::DosError RecoverInterruptedRewrite(const PacketEngine& engine, const std::
   if (error != 0) return error;
   // A D\NAME.)2( beside it was never put in place: the old packet wins.
   if (IsPlainFile(names.output)) host::EraseFile(names.output);
-  host::SyncDirectory(packetName.substr(0, DirectoryLength(packetName)));
+  host::SyncDirectoryOf(packetName);
   return 0;
 }
+
+namespace {
+
+// The packet is replaced by a rename, which would put a file in the place
+// of a link: a packet that is not a regular file under its own name is left
+// as it is.
+bool IsRegularUnderItsName(const std::string& name) {
+  std::string hostPath;
+  struct stat status;
+  return host::HostPath(name, hostPath) == 0 && lstat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Finds the first header again: while the rewrite waited for the lock,
+// another writer may have replaced the packet.
+void FindFirstHeaderAgain(PacketEngine& engine) {
+  int64_t size = 0;
+  engine.PacketStatus = engine.PacketFile.Size(size);
+  if (engine.PacketStatus != 0 || engine.NewPacket) return;
+  // An empty file is a packet being made, by this run or the one before it.
+  if (size == 0) {
+    engine.NewPacket = true;
+    engine.FirstHeaderPos = engine.NextHeaderPos = 0;
+    return;
+  }
+  std::array<uint8_t, packet::kHeaderSearchBytes> lead{};
+  size_t got = 0;
+  engine.PacketStatus = engine.PacketFile.ReadAt(0, lead.data(), lead.size(), got);
+  if (engine.PacketStatus != 0) return;
+  if (!FindFirstHeader(lead.data(), got, engine.FirstHeaderPos)) engine.PacketStatus = status::kNotAPacket;
+  engine.NextHeaderPos = engine.FirstHeaderPos;
+}
+
+// The rewrite is over, finished or aborted.
+void EndRewrite(RewriteState& rw) {
+  rw.Buffers.reset();
+  rw.Active = false;
+  rw.OutputLock.Release();
+  rw.OwnLock.Release();
+  host::RemoveExitProcedure(rw.AbortOnExit);
+  rw.AbortOnExit = 0;
+  host::RemoveFatalCleanup(rw.RemoveOnFatal);
+  rw.RemoveOnFatal = 0;
+}
+
+}  // namespace
 
 void PacketEngine::BeginRewrite() {
   RewriteState& rw = WriterState(*this);
@@ -82,26 +132,44 @@ void PacketEngine::BeginRewrite() {
           " and remove the other.\n");
     return;
   }
-  // The fatal-signal restore stands before the packet is renamed aside, so
-  // no moment leaves it under the rewrite name alone.
-  rw.RestoreOnFatal = host::AddFatalRestore(rw.OutputName, rw.SourceName, PacketName);
-  PacketStatus = host::RenameFile(PacketName, rw.SourceName);
-  if (PacketStatus == 0) {
-    PacketStatus = PacketFile.Open(rw.SourceName, host::OpenMode::ReadWrite);
-    if (PacketStatus != 0) host::RenameFile(rw.SourceName, PacketName);
+  // The new packet is written under D\NAME.)2(: a packet kept under that
+  // very name would be taken for its own leftover and removed.
+  if (SameFileKey(rw.OutputName) == SameFileKey(PacketName) || SameFileKey(rw.SourceName) == SameFileKey(PacketName)) {
+    PacketStatus = host::dos::kAccessDenied;
+    Print(PacketName + " bears the name its rewrite writes to: rename it to change it\n");
+    return;
   }
+  if (!IsRegularUnderItsName(PacketName)) {
+    PacketStatus = host::dos::kAccessDenied;
+    if (host::HoldsOtherThanPlainFile(PacketName)) PrintNotAPlainFile(PacketName);
+    return;
+  }
+  // One writer at a time: a program that holds no lock on the packet gets it
+  // for the rewrite, and the packet is then read afresh.
+  if (!HoldsPacketLock(PacketName)) {
+    PacketStatus = AcquirePacketLock(rw.OwnLock, PacketName, false);
+    if (PacketStatus != 0) return;
+  }
+  PacketStatus = PacketFile.Open(PacketName, host::OpenMode::ReadWrite);
+  if (PacketStatus == 0) FindFirstHeaderAgain(*this);
+  if (PacketStatus == 0) {
+    rw.RemoveOnFatal = host::AddFatalRemoveUnfinished(rw.OutputName);
+    // Private until it takes the packet's own permissions at the rename.
+    PacketStatus = rw.OutputFile.Create(rw.OutputName, 0600);
+    if (PacketStatus != 0 && host::HoldsOtherThanPlainFile(rw.OutputName)) PrintNotAPlainFile(rw.OutputName);
+  }
+  if (PacketStatus == 0) PacketStatus = rw.OutputLock.Lock(rw.OutputFile);
   if (PacketStatus != 0) {
-    host::RemoveFatalCleanup(rw.RestoreOnFatal);
-    rw.RestoreOnFatal = 0;
+    if (rw.OutputFile.IsOpen()) {
+      rw.OutputFile.Close();
+      host::EraseFile(rw.OutputName);
+    }
+    PacketFile.Close();
+    EndRewrite(rw);
     return;
   }
   rw.Active = true;
   rw.AbortOnExit = host::AddExitProcedure([this] { AbortRewrite(); });
-  PacketStatus = rw.OutputFile.Create(rw.OutputName);
-  if (PacketStatus != 0) {
-    AbortRewrite();
-    return;
-  }
   rw.Buffers.reset(new (std::nothrow) RewriteBuffers);
   if (!rw.Buffers) {
     AbortRewrite();
@@ -111,31 +179,24 @@ void PacketEngine::BeginRewrite() {
 
 namespace {
 
-// The rewrite is over, finished or aborted.
-void EndRewrite(RewriteState& rw) {
-  rw.Buffers.reset();
-  rw.Active = false;
-  host::RemoveExitProcedure(rw.AbortOnExit);
-  rw.AbortOnExit = 0;
-  host::RemoveFatalCleanup(rw.RestoreOnFatal);
-  rw.RestoreOnFatal = 0;
-}
-
-// The new packet, complete, takes the packet's name: flushed to disk first,
-// so that a crash leaves either the old packet or the complete new one.
+// The new packet, complete, takes the packet's name in one rename, with the
+// old packet's permissions and group, flushed to disk first, so that a crash
+// leaves either the old packet or the complete new one under the name. The
+// new packet's lock becomes the packet's before the old one is let go.
 void PutNewPacketInPlace(PacketEngine& engine) {
   RewriteState& rw = WriterState(engine);
   uint16_t& status = engine.PacketStatus;
+  if (status == 0) status = rw.OutputFile.TakePermissionsOf(engine.PacketFile);
   if (status == 0) status = rw.OutputFile.Sync();
   if (status == 0) status = rw.OutputFile.Close();
-  if (status == 0) status = host::RenameFile(rw.OutputName, engine.PacketName);
+  if (status == 0) status = host::ReplaceFile(rw.OutputName, engine.PacketName);
   if (status != 0) {
     engine.AbortRewrite();
     return;
   }
-  host::SyncDirectory(engine.PacketName.substr(0, DirectoryLength(engine.PacketName)));
+  host::SyncDirectoryOf(engine.PacketName);
+  if (!rw.OwnLock.Held()) engine.TakeOverPacketLock(rw.OutputLock);
   engine.PacketFile.Close();
-  status = host::EraseFile(rw.SourceName);
   EndRewrite(rw);
 }
 
@@ -167,16 +228,19 @@ void PacketEngine::FinishRewrite() {
 void PacketEngine::ReplaceTitle(TitleRecord& title, int16_t count) {
   PacketStatus = 0;
   if (!PacketFile.IsOpen()) return;
+  BeginRewrite();
+  if (PacketStatus != 0) return;
+  // Measured once the rewrite holds the packet: it may have changed before.
   int64_t size = 0;
   PacketStatus = PacketFile.Size(size);
   if (PacketStatus == 0 && size > UINT32_MAX) PacketStatus = status::kBadFormat;
   // An empty packet gets no title, as with AppendTitle.
   if (PacketStatus != 0 || size == 0) {
-    ClosePacket();
+    const uint16_t kept = PacketStatus;
+    AbortRewrite();
+    PacketStatus = kept;
     return;
   }
-  BeginRewrite();
-  if (PacketStatus != 0) return;
   CopySourceRange(*this, 0, static_cast<uint32_t>(size));
   title.memberCount = count;
   if (PacketStatus == 0) PacketStatus = WriteTitleRecord(WriterState(*this).OutputFile, title);
@@ -189,7 +253,6 @@ void PacketEngine::AbortRewrite() {
   rw.OutputFile.Close();
   host::EraseFile(rw.OutputName);
   PacketFile.Close();
-  host::RenameFile(rw.SourceName, PacketName);
   EndRewrite(rw);
 }
 

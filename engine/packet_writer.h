@@ -1,5 +1,5 @@
-// The packet rewrite: its state (old packet as source, new one as output,
-// work buffers) and the recovery of a rewrite that was interrupted.
+// The packet rewrite: its state (the packet read where it stands, the new one
+// written beside it, work buffers) and the recovery of an older rewrite.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -9,9 +9,11 @@
 #include "engine/lzhuf_encoder.h"
 #include "engine/packet_engine.h"
 #include "host/dos_file.h"
+#include "host/file_lock.h"
 
 // A candidate whose stored name another member already has, and a rewrite
-// whose D\NAME.)1( is still there from before: both "File Already Exists".
+// whose D\NAME.)1( (the old packet of an older, rename-aside rewrite) is
+// still there: both "File Already Exists".
 constexpr status::Code kMemberNameTaken = status::kFileExists;
 constexpr status::Code kLeftoverExists = status::kFileExists;
 
@@ -23,16 +25,21 @@ struct RewriteBuffers {
 
 struct RewriteState {
   host::DosFile OutputFile;
-  std::string SourceName;  // D\NAME.)1(: the old packet while the rewrite runs
+  std::string SourceName;  // D\NAME.)1(: never written; a leftover of it stops the rewrite
   std::string OutputName;  // D\NAME.)2(: the new packet being written
   bool Active = false;
+  // The new packet's lock, taken when it is created: it becomes the packet's
+  // lock at the rename, so the name is never unlocked while a writer works.
+  host::FileLock OutputLock;
+  // The packet's lock when the program held none: the rewrite takes it for
+  // itself and lets go of it at its end.
+  host::FileLock OwnLock;
   // The exit-chain procedure that aborts the rewrite when the program ends
-  // inside it (a stop, end of input at a question, a stop signal), so the old
-  // packet is back under its name however the run ends.
+  // inside it (a stop, end of input at a question, a stop signal): the
+  // unfinished D\NAME.)2( goes, the packet is untouched.
   int AbortOnExit = 0;
-  // Its last-resort twin, for a fatal signal that gives the chain no chance:
-  // D\NAME.)2( erased and D\NAME.)1( renamed back.
-  int RestoreOnFatal = 0;
+  // Its last-resort twin, for a fatal signal that gives the chain no chance.
+  int RemoveOnFatal = 0;
   bool ProgressOn = false;
   bool BuildOpen = false;
   lzhuf::ProgressReport Progress;  // the step may be changed by the progress hook
@@ -65,8 +72,9 @@ struct RewriteNames {
 };
 RewriteNames RewriteNamesFor(const std::string& packetName);
 
-// A D\NAME.)1( left by an interrupted rewrite. When the packet is missing,
-// that file is the only copy of the old packet: it is renamed back (and a
+// A D\NAME.)1( left by an interrupted rewrite of the older kind, which
+// renamed the packet aside. When the packet is missing, that file is the
+// only copy of the old packet: it is renamed back (and a
 // partial D\NAME.)2( removed). When the packet is there and reads whole, the
 // rewrite stopped after putting it in place: the leftover is removed and a
 // notice says so. Otherwise nothing is touched. Returns 0 or the error.

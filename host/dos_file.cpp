@@ -11,6 +11,7 @@
 
 #include "host/dos_path.h"
 #include "host/dos_time.h"
+#include "host/exclusive_create.h"
 #include "host/fault_seam.h"
 #include "host/read_loop.h"
 #include "host/file_status.h"
@@ -80,16 +81,20 @@ DosError DosFile::Open(const std::string& dosPath, OpenMode mode) {
   return dos::kOk;
 }
 
-DosError DosFile::Create(const std::string& dosPath) {
+DosError DosFile::Create(const std::string& dosPath, unsigned mode) {
   if (IsOpen()) Close();
   if (DosError error = fault::Check(fault::Kind::Create)) return error;
   std::string hostName;
   if (DosError error = HostPath(dosPath, hostName)) return error;
-  struct stat status;
-  if (stat(hostName.c_str(), &status) == 0 && (S_ISDIR(status.st_mode) || IsReadOnly(status)))
-    return dos::kAccessDenied;
-  int fd = OpenDescriptor(hostName, O_RDWR | O_CREAT | O_TRUNC);
-  if (fd < 0) return ErrorForPath(errno, hostName, Operation::Create);
+  // Never written through: only a plain file of the name is replaced, by a
+  // new file made exclusively, so a link planted there is refused.
+  DosError error = dos::kOk;
+  std::string name;
+  const int directory = OpenParentDirectory(hostName, name, error);
+  if (directory < 0) return error;
+  const int fd = CreateExclusive(directory, name, true, static_cast<mode_t>(mode), error);
+  close(directory);
+  if (fd < 0) return error;
   fd_ = fd;
   name_ = dosPath;
   hostName_ = hostName;
@@ -183,6 +188,19 @@ DosError DosFile::Sync() {
   if (DosError error = fault::Check(fault::Kind::Flush)) return error;
   // Devices and pipes cannot be synced (EINVAL); there is nothing to flush.
   if (fsync(fd_) != 0 && errno != EINVAL) return DosErrorFromErrno(errno, Operation::Write);
+  return dos::kOk;
+}
+
+DosError DosFile::TakePermissionsOf(const DosFile& other) {
+  if (!IsOpen() || !other.IsOpen()) return dos::kInvalidHandle;
+  struct stat status;
+  if (fstat(other.fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
+  // The owner first: a change of owner or group clears set-id bits, which
+  // the mode then puts back.
+  if (fchown(fd_, status.st_uid, status.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), status.st_gid) != 0) {
+    // Neither is ours to give: the file keeps this process's own.
+  }
+  if (fchmod(fd_, status.st_mode & 07777) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
   return dos::kOk;
 }
 

@@ -20,8 +20,10 @@ class DosFile {
   DosFile& operator=(DosFile&& other) noexcept;
 
   DosError Open(const std::string& dosPath, OpenMode mode);
-  // Creates or truncates (DOS "create": read/write, position 0).
-  DosError Create(const std::string& dosPath);
+  // DOS "create" (read/write, position 0) of a new file: a plain file of the
+  // name is replaced, anything else there (a link, a directory, a device) is
+  // refused with 5. `mode` is the new file's permission bits before the umask.
+  DosError Create(const std::string& dosPath, unsigned mode = 0666);
   DosError Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -34,6 +36,10 @@ class DosFile {
   DosError Size(int64_t& size) const;
   DosError Truncate();  // at the current position
   DosError Sync();      // flushed to the disk (fsync)
+  // Gives this file the permission bits, the group and, where this process
+  // may, the owner of `other`: a file that replaces another keeps what its
+  // user set. A group or owner this process may not give is left as it is.
+  DosError TakePermissionsOf(const DosFile& other);
 
   // Reads up to `count` bytes at `position`, leaving the file position as it was.
   DosError ReadAt(int64_t position, void* buffer, size_t count, size_t& got);
@@ -50,6 +56,7 @@ class DosFile {
  private:
   // OutsideOutput creates its descriptors itself, without following links.
   friend class OutsideOutput;
+  friend class FileLock;
   friend bool IdentityOf(const DosFile& file, struct FileIdentity& identity);
   void Adopt(int fd, const std::string& dosPath, const std::string& hostPath);
 

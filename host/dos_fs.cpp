@@ -214,11 +214,11 @@ int64_t DiskFree(const std::string& dosPath) {
   return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
 }
 
-DosError SyncDirectory(const std::string& dosPath) {
+DosError SyncDirectoryOf(const std::string& dosPath) {
   if (DosError error = fault::Check(fault::Kind::Flush)) return error;
   std::string hostPath;
-  if (DosError error = DirectoryHostPath(dosPath, hostPath)) return error;
-  int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (DosError error = HostPath(dosPath, hostPath)) return error;
+  int fd = open(ParentDirectory(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return DosErrorFromErrno(errno, Operation::Directory);
   DosError error = fsync(fd) == 0 || errno == EINVAL ? dos::kOk : DosErrorFromErrno(errno, Operation::Write);
   close(fd);

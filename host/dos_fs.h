@@ -41,7 +41,8 @@ std::string CurrentDirectory();
 // Free bytes on the file system holding the path; -1 when it cannot be told.
 int64_t DiskFree(const std::string& dosPath);
 
-// Flushes a directory's entries to disk (after a rename into it).
-DosError SyncDirectory(const std::string& dosPath);
+// Flushes the entries of the directory that holds the file `dosPath` to
+// disk (after a rename into it).
+DosError SyncDirectoryOf(const std::string& dosPath);
 
 }  // namespace host

@@ -27,7 +27,6 @@ namespace {
 // directory and its parent); a registration beyond this is refused.
 constexpr int kCapacity = 8;
 constexpr size_t kNameCapacity = NAME_MAX + 1;
-constexpr int kNamesPerEntry = 3;
 // Work directories are flat; a tree deeper than this is left in part.
 constexpr int kTreeDepth = 8;
 constexpr size_t kListingBytes = 4096;
@@ -35,14 +34,14 @@ constexpr size_t kListingBytes = 4096;
 enum SlotState : int { kFree, kBusy, kReady };
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads slot states");
 
-enum class Step { kRestore, kRemoveEmptyFile, kRemoveTree, kRemoveEmptyDirectory };
+enum class Step { kRemoveUnfinished, kRemoveEmptyFile, kRemoveTree, kRemoveEmptyDirectory };
 
 struct Entry {
   std::atomic<int> state{kFree};
   Step step = Step::kRemoveEmptyFile;
-  int directory = -1;  // the directory the names lie in, held open
+  int directory = -1;  // the directory the name lies in, held open
   unsigned id = 0;     // grows with every registration: the newest has the largest
-  char names[kNamesPerEntry][kNameCapacity] = {};
+  char name[kNameCapacity] = {};
 };
 
 Entry entries[kCapacity];
@@ -61,17 +60,10 @@ bool SplitPath(const std::string& dosPath, std::string& directory, std::string& 
   return !name.empty() && name != "." && name != ".." && name != "/" && name.size() < kNameCapacity;
 }
 
-// Publishes an entry for `paths` (all in one directory); its id or 0.
-int Publish(Step step, std::initializer_list<const std::string*> paths) {
-  std::string directory, names[kNamesPerEntry];
-  int count = 0;
-  for (const std::string* path : paths) {
-    std::string holder;
-    if (!SplitPath(*path, holder, names[count])) return 0;
-    if (count > 0 && holder != directory) return 0;
-    directory = holder;
-    ++count;
-  }
+// Publishes an entry for `path`; its id or 0.
+int Publish(Step step, const std::string& path) {
+  std::string directory, name;
+  if (!SplitPath(path, directory, name)) return 0;
   for (Entry& entry : entries) {
     int expected = kFree;
     if (!entry.state.compare_exchange_strong(expected, kBusy)) continue;
@@ -81,7 +73,7 @@ int Publish(Step step, std::initializer_list<const std::string*> paths) {
       return 0;
     }
     entry.step = step;
-    for (int i = 0; i < kNamesPerEntry; ++i) std::snprintf(entry.names[i], kNameCapacity, "%s", names[i].c_str());
+    std::snprintf(entry.name, kNameCapacity, "%s", name.c_str());
     entry.id = ++lastId;
     entry.state.store(kReady, std::memory_order_release);
     return static_cast<int>(entry.id);
@@ -131,50 +123,38 @@ bool RemoveTreeAt(int parent, const char* name, int depth) {
   return unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
-// Renames without replacing a file already under the new name.
-void RenameNoReplaceAt(int directory, const char* from, const char* to) {
-  if (renameat2(directory, from, directory, to, RENAME_NOREPLACE) == 0) return;
-  if (errno != EINVAL && errno != ENOSYS) return;
-  struct stat status;
-  if (fstatat(directory, to, &status, AT_SYMLINK_NOFOLLOW) == 0) return;
-  renameat(directory, from, directory, to);
-}
-
 void RunStep(const Entry& entry) {
   const int dir = entry.directory;
   switch (entry.step) {
-    case Step::kRestore:
-      unlinkat(dir, entry.names[0], 0);
-      RenameNoReplaceAt(dir, entry.names[1], entry.names[2]);
-      return;
+    case Step::kRemoveUnfinished:
     case Step::kRemoveEmptyFile: {
       struct stat status;
-      if (fstatat(dir, entry.names[0], &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-          status.st_size == 0)
-        unlinkat(dir, entry.names[0], 0);
+      if (fstatat(dir, entry.name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+          (entry.step == Step::kRemoveUnfinished || status.st_size == 0))
+        unlinkat(dir, entry.name, 0);
       return;
     }
     case Step::kRemoveTree:
-      RemoveEntryAt(dir, entry.names[0], DT_UNKNOWN, 0);
+      RemoveEntryAt(dir, entry.name, DT_UNKNOWN, 0);
       return;
     case Step::kRemoveEmptyDirectory:
-      unlinkat(dir, entry.names[0], AT_REMOVEDIR);
+      unlinkat(dir, entry.name, AT_REMOVEDIR);
       return;
   }
 }
 
 }  // namespace
 
-int AddFatalRestore(const std::string& unfinished, const std::string& kept, const std::string& name) {
-  return Publish(Step::kRestore, {&unfinished, &kept, &name});
+int AddFatalRemoveUnfinished(const std::string& unfinished) {
+  return Publish(Step::kRemoveUnfinished, unfinished);
 }
 
-int AddFatalRemoveEmptyFile(const std::string& file) { return Publish(Step::kRemoveEmptyFile, {&file}); }
+int AddFatalRemoveEmptyFile(const std::string& file) { return Publish(Step::kRemoveEmptyFile, file); }
 
-int AddFatalRemoveTree(const std::string& directory) { return Publish(Step::kRemoveTree, {&directory}); }
+int AddFatalRemoveTree(const std::string& directory) { return Publish(Step::kRemoveTree, directory); }
 
 int AddFatalRemoveEmptyDirectory(const std::string& directory) {
-  return Publish(Step::kRemoveEmptyDirectory, {&directory});
+  return Publish(Step::kRemoveEmptyDirectory, directory);
 }
 
 void RemoveFatalCleanup(int id) {

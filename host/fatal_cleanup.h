@@ -11,10 +11,9 @@ namespace host {
 // full or the directory cannot be opened: the step is then not done on a
 // fatal signal (the normal exit path is unaffected).
 
-// Erases `unfinished`, then renames `kept` back to `name` unless a file of
-// that name is there (the new one already put in place wins). All three
-// must lie in one directory.
-int AddFatalRestore(const std::string& unfinished, const std::string& kept, const std::string& name);
+// Erases `unfinished` if it is a plain file (an output never put in place);
+// a link or anything else there is left alone.
+int AddFatalRemoveUnfinished(const std::string& unfinished);
 // Erases `file` if it is a plain file of no bytes.
 int AddFatalRemoveEmptyFile(const std::string& file);
 // Removes `directory` with everything below it, a few levels deep; a

@@ -19,6 +19,9 @@ constexpr Code kOutOfMemory = 8;
 constexpr Code kInvalidDrive = 15;
 constexpr Code kNotSameDevice = 17;
 constexpr Code kNoMoreFiles = 18;
+// "Lock violation": another program holds the packet's write lock and the
+// wait for it was given up.
+constexpr Code kLockedElsewhere = 33;
 // Failed on purpose, as DOS fails a call its critical-error handler refuses:
 // a stop signal is pending and the operation under way gives up.
 constexpr Code kStopped = 83;

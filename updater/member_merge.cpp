@@ -15,6 +15,7 @@
 #include "textutil/paths.h"
 #include "updater/packet_conversion.h"
 #include "updater/private_directory.h"
+#include "updater/target_lock.h"
 #include "updater/update_screen.h"
 
 namespace updater {
@@ -164,7 +165,10 @@ void MergeRun(UpdateContext& ctx, MergeState& merge) {
                                  "\" is the work packet");
       continue;
     }
-    if (IsMemberPresent(ctx, merge, target)) continue;
+    // The packet is held from its first read to its last write: a program
+    // adding to it meanwhile waits, and its members and ours both stay.
+    TargetLock lock(ctx, target);
+    if (!lock.Found() || IsMemberPresent(ctx, merge, target)) continue;
     ctx.engine.OpenPacket(merge.workPacket);
     ctx.stopOnStatus(ctx.engine.PacketStatus);
     const size_t length = ExtractPayloadMember(ctx, merge);

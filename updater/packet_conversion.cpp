@@ -15,6 +15,7 @@
 #include "engine/packet_messages.h"
 #include "host/dos_fs.h"
 #include "host/dos_search.h"
+#include "host/exclusive_create.h"
 #include "host/exit_chain.h"
 #include "host/status_codes.h"
 #include "textutil/files.h"
@@ -23,6 +24,7 @@
 #include "textutil/short_string.h"
 #include "updater/message_file.h"
 #include "updater/private_directory.h"
+#include "updater/target_lock.h"
 
 namespace updater {
 
@@ -196,7 +198,7 @@ void UnwrapPacket(UpdateContext& ctx, std::string& path) {
   // The message file takes the packet's name in one rename: the archive
   // stays under it until then.
   const std::string renamed = textutil::ForceExtension(unpacked, "VSK");
-  const host::DosError error = textutil::FileExists(renamed) ? host::ReplaceFile(unpacked, renamed)
+  const host::DosError error = textutil::FileExists(renamed) ? engine.ReplacePacketWith(unpacked, renamed)
                                                               : host::RenameFile(unpacked, renamed);
   if (error != 0) ctx.showMessage("ERROR : VESK file. " + ctx.statusText(error), true);
   path = renamed;
@@ -219,7 +221,12 @@ void ConvertPacket(UpdateContext& ctx, std::string path) {
   const std::string packetName = textutil::JustFilename(path);
 
   const std::string newFile = textutil::ForceExtension(path, "FIL");
-  textutil::DeleteFile(newFile);
+  // A plain file there is an earlier run's unfinished conversion; anything
+  // else is never written through.
+  if (host::RemoveStalePlainFile(newFile) != 0) {
+    engine.PrintNotAPlainFile(newFile);
+    StopOnBuildStatus(ctx, status::kAccessDenied);
+  }
   const std::shared_ptr<host::DosFile> oldFile = ctx.checkedOpen(path);
   message_file::MessageFile old(*oldFile);
   uint32_t recordCount = 0;
@@ -253,7 +260,7 @@ void ConvertPacket(UpdateContext& ctx, std::string path) {
   ctx.checkedClose(path);
   // The new packet replaces the old file in one step: a stop at any moment
   // leaves one of the two under the packet's name.
-  if (const host::DosError error = host::ReplaceFile(newFile, path)) ctx.stopOnStatus(error);
+  if (const host::DosError error = engine.ReplacePacketWith(newFile, path)) ctx.stopOnStatus(error);
   engine.OpenPacket(path);
   if (engine.PacketStatus == 0) engine.AppendTitle(title, static_cast<int16_t>(messages));
   engine.ClosePacket();
@@ -271,7 +278,8 @@ void ConvertRemainingPackets(UpdateContext& ctx) {
     // A directory of such a name is no packet to convert.
     if (found.attributes & host::attr::kDirectory) continue;
     const std::string path = textutil::JoinPath(ctx.packetDirectory, found.name);
-    if (!IsFormat30Packet(ctx, path)) ConvertPacket(ctx, path);
+    TargetLock lock(ctx, path);
+    if (lock.Found() && !IsFormat30Packet(ctx, path)) ConvertPacket(ctx, path);
   }
 }
 

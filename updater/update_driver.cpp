@@ -10,6 +10,7 @@
 #include "console/window_stack.h"
 #include "host/dos_fs.h"
 #include "host/dos_search.h"
+#include "host/exclusive_create.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
 #include "updater/member_merge.h"
@@ -41,7 +42,10 @@ std::string PrepareWorkPacket(UpdateContext& ctx, const std::string& ownPath) {
   if (free >= 0 && free < needed)
     ctx.showMessage("We Need AT LEAST " + std::to_string(needed) + " bytes of FREE disk space", true);
   if (fileSize == imageSize) return kFallbackWorkPacket;
-  CopyPayload(ownPath, kPayloadWorkPacket, imageSize);  // a failed copy shows in the next steps
+  // A failed copy shows in the next steps, but a link or anything else
+  // standing at the work file's name is never read as the payload.
+  if (!CopyPayload(ownPath, kPayloadWorkPacket, imageSize) && host::HoldsOtherThanPlainFile(kPayloadWorkPacket))
+    ctx.showMessage("ERROR : " + std::string(kPayloadWorkPacket) + " is not a plain file", true);
   return kPayloadWorkPacket;
 }
 

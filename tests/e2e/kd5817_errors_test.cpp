@@ -227,20 +227,31 @@ TEST(Kd5817Errors, NamesFromHeadersStayInTheCurrentDirectory) {
   EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
 }
 
-TEST(Kd5817Errors, DosErrorsOnTheOutput) {
+// An output name held by a link (symbolic or hard) is never written
+// through, not even after "Y": the run stops on it and the file outside
+// keeps its bytes.
+TEST(Kd5817Errors, AnOutputNameHeldByALinkIsRefused) {
   ScratchDir dir;
   WriteFileBytes(dir / "ABC.TXT", RandomBytes(100, 13));
-  // A name that leads through a plain file: path not found, a code without a text of its own.
-  WriteFileBytes(dir / "PLAIN", "");
-  std::filesystem::create_symlink("PLAIN/X", dir / "ABC.XX");
-  RunResult notFound = Kd({"E", "ABC.TXT"}, dir.path());
-  EXPECT_EQ(notFound.exitCode, 1);
-  EXPECT_EQ(notFound.out, "\r\nDOS ERROR = 3\r\n");
-
-  // A full disk; "x" is the first character of the full path.
-  std::filesystem::remove(dir / "ABC.XX");
-  std::filesystem::create_symlink("/dev/full", dir / "ABC.XX");
-  ExpectStop(Kd({"E", "ABC.TXT"}, dir.path(), "Y"), "   1\r\nDISK \\: WRITE ERROR\r\n");
+  std::filesystem::create_directory(dir / "outside");
+  const struct {
+    const char* name;
+    bool hard;
+  } links[] = {{"symbolic link", false}, {"hard link", true}};
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.name);
+    WriteFileBytes(dir / "outside" / "target", "kept");
+    std::filesystem::remove(dir / "ABC.XX");
+    if (link.hard)
+      std::filesystem::create_hard_link(dir / "outside" / "target", dir / "ABC.XX");
+    else
+      std::filesystem::create_symlink(dir / "outside" / "target", dir / "ABC.XX");
+    RunResult refused = Kd({"E", "ABC.TXT"}, dir.path(), "Y");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.out.find("FILE ACCESS DENIED ---> "), std::string::npos) << refused.out;
+    EXPECT_EQ(ReadFileBytes(dir / "outside" / "target"), "kept");
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "ABC.XX"), !link.hard);
+  }
 }
 
 TEST(Kd5817Errors, WriteProtectedDirectory) {

@@ -54,6 +54,8 @@ TEST(KdFaults, FailuresComeBackAsTheirMessages) {
   } cases[] = {
       {"write-protected create", Mode::Encode, "ABC.TXT", host::fault::Kind::Create, 1, 150,
        "\r\nDISK \\: IS WRITE PROTECTED\r\n"},
+      // A code without a text of its own.
+      {"create on a missing path", Mode::Encode, "ABC.TXT", host::fault::Kind::Create, 1, 3, "\r\nDOS ERROR = 3\r\n"},
       {"full disk", Mode::Encode, "ABC.TXT", host::fault::Kind::Write, 2, 101, "   1   2\r\nDISK \\: WRITE ERROR\r\n"},
       {"split file create", Mode::EncodeSplit, "ABC.TXT", host::fault::Kind::Create, 3, 152,
        "   1   2   3\r\nDRIVE \\: NOT READY\r\n"},

@@ -158,10 +158,11 @@ TEST_F(WriterFaults, NewPacketIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
   // The rename in place failing: the file was flushed, the directory not yet.
   fault::Reset();
   fault::Arm(fault::Kind::Flush, 0, 0);
-  fault::Arm(fault::Kind::Rename, 2, host::dos::kAccessDenied);
+  fault::Arm(fault::Kind::Rename, 1, host::dos::kAccessDenied);
   EXPECT_EQ(AddToPacket("P.VSK", "AB.PAS"), host::dos::kAccessDenied);
   EXPECT_EQ(fault::Count(fault::Kind::Flush), 1);
   EXPECT_TRUE(Bytes("P.VSK") == original_) << "the packet changed";
+  EXPECT_FALSE(std::filesystem::exists("P.)2("));
 
   fault::Reset();
   fault::Arm(fault::Kind::Flush, 0, 0);

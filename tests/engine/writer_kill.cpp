@@ -1,6 +1,6 @@
-// A rewrite ended in the middle of a large add: killed with SIGKILL, the next
-// open of the packet finds the old packet again; stopped by a stop signal,
-// the rewrite is abandoned at once and the old packet is back in place.
+// A rewrite ended in the middle of a large add: killed with SIGKILL, the old
+// packet is still under its name and the next rewrite clears the unfinished
+// new one away; stopped by a stop signal, the rewrite is abandoned at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -54,22 +54,21 @@ int AddAndSignal(int signal) {
   return marks == 5 ? status : -1;
 }
 
-TEST(WriterKill, NextOpenRecoversTheOldPacket) {
+TEST(WriterKill, AKilledRewriteLeavesThePacketUnderItsName) {
   testing_support::ScratchDir dir;
   dir.Enter();
   const std::string old = MakePacketAndBigFile();
   ASSERT_FALSE(old.empty());
   int status = AddAndSignal(SIGKILL);
   ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_FALSE(std::filesystem::exists("P.VSK"));  // killed mid-rewrite
-  ASSERT_TRUE(std::filesystem::exists("P.)1("));
-
-  PacketEngine engine;
-  engine.OpenPacket("P.VSK");
-  EXPECT_EQ(engine.PacketStatus, 0);
-  engine.ClosePacket();
-  EXPECT_EQ(Bytes("P.VSK"), old);
+  EXPECT_EQ(Bytes("P.VSK"), old);  // a reader finds it all the time
+  ASSERT_TRUE(std::filesystem::exists("P.)2("));  // the unfinished new one
   EXPECT_FALSE(std::filesystem::exists("P.)1("));
+
+  // The next writer, holding the lock, removes the leftover and writes anew.
+  Put("B.PAS", "program b;\r\nbegin\r\nend.\r\n");
+  ASSERT_EQ(AddToPacket("P.VSK", "B.PAS"), 0);
+  EXPECT_EQ(MemberNames("P.VSK"), (std::vector<std::string>{"A.PAS", "B.PAS"}));
   EXPECT_FALSE(std::filesystem::exists("P.)2("));
 }
 

@@ -196,8 +196,9 @@ TEST_F(WriterTitle, LeftoverBesideThePacketIsFinishedOnlyWhenThePacketReadsWhole
   }
 }
 
-// The rewrite's end, killed before each step: the next run finds the old
-// packet or the new one with its title, and the add after it succeeds.
+// The rewrite's end, killed before each step: the packet is the old one or
+// the new one with its title, all the time under its name; an unfinished
+// new one beside it is cleared by the next add, which succeeds.
 TEST_F(WriterTitle, KilledAtEachLastStepTheNextRunFindsAWholePacket) {
   ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
   AppendTitleTo("P.VSK", "Old title", 1);
@@ -211,9 +212,8 @@ TEST_F(WriterTitle, KilledAtEachLastStepTheNextRunFindsAWholePacket) {
   };
   const Step steps[] = {
       {"flush", "1", "before the flush", false},
-      {"rename", "2", "after the flush, before the rename", false},
+      {"rename", "1", "after the flush, before the rename", false},
       {"flush", "2", "after the rename, before the directory flush", true},
-      {"erase", "1", "after the directory flush, before the old copy goes", true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -236,7 +236,8 @@ TEST_F(WriterTitle, KilledAtEachLastStepTheNextRunFindsAWholePacket) {
     } else {
       EXPECT_TRUE(Bytes("P.VSK") == old);
     }
-    EXPECT_FALSE(Exists("P.)1(") || Exists("P.)2("));
+    EXPECT_FALSE(Exists("P.)1("));
+    EXPECT_EQ(Exists("P.)2("), !step.becomesNew);
 
     const auto next = testing_support::RunProgram(PROGRAM_TITLE_ADD, {"P.VSK", "C.PAS", "Next", "write", "0"});
     EXPECT_EQ(next.exitCode, 0) << next.out << next.err;

@@ -188,8 +188,8 @@ TEST(DosFs, Directories) {
   EXPECT_EQ(host::ChangeDirectory("C:\\"), dos::kInvalidDrive);
   WriteFileBytes(dir / "plain", "");
   EXPECT_EQ(host::ChangeDirectory("PLAIN"), dos::kPathNotFound);
-  EXPECT_EQ(host::SyncDirectory(""), dos::kOk);
-  EXPECT_EQ(host::SyncDirectory("NODIR"), dos::kPathNotFound);
+  EXPECT_EQ(host::SyncDirectoryOf("PLAIN"), dos::kOk);
+  EXPECT_EQ(host::SyncDirectoryOf("NODIR\\FILE"), dos::kPathNotFound);
 }
 
 TEST(DosFs, DiskFreeMeasuresNearestExistingDirectory) {

@@ -66,37 +66,20 @@ TEST_F(FatalCleanup, ALinkInPlaceOfTheTreeIsRemovedItself) {
   EXPECT_EQ(ReadFileBytes(scratch_ / "outside" / "keep"), "kept");
 }
 
-// The unfinished output goes and the kept file takes the name back, unless
-// the complete new file is already there: it wins and the kept one stays.
-TEST_F(FatalCleanup, RestorePutsTheKeptFileBackUnlessTheNameIsTaken) {
-  const struct {
-    const char* name;
-    bool newInPlace;
-    const char* expectedUnderName;
-    bool keptStays;
-  } cases[] = {{"inside the rewrite", false, "old", false}, {"after the new one is in place", true, "new", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path dir = scratch_ / c.name;
-    fs::create_directory(dir);
-    WriteFileBytes(dir / "PKT.)1(", "old");
-    if (c.newInPlace)
-      WriteFileBytes(dir / "PKT.VSK", "new");
-    else
-      WriteFileBytes(dir / "PKT.)2(", "partial");
-    const int id = host::AddFatalRestore(Dos(dir / "PKT.)2("), Dos(dir / "PKT.)1("), Dos(dir / "PKT.VSK"));
-    ASSERT_NE(id, 0);
-    RunAndForget({id});
-    EXPECT_EQ(ReadFileBytes(dir / "PKT.VSK"), c.expectedUnderName);
-    EXPECT_FALSE(fs::exists(dir / "PKT.)2("));
-    EXPECT_EQ(fs::exists(dir / "PKT.)1("), c.keptStays);
-  }
-}
-
-TEST_F(FatalCleanup, RestoreNeedsAllThreeNamesInOneDirectory) {
-  fs::create_directory(scratch_ / "other");
-  EXPECT_EQ(host::AddFatalRestore(Dos(scratch_ / "A.)2("), Dos(scratch_ / "other" / "A.)1("), Dos(scratch_ / "A.VSK")),
-            0);
+// An unfinished output goes; a link planted under its name is removed as
+// the link it is, never followed, and its target stays.
+TEST_F(FatalCleanup, AnUnfinishedOutputGoesALinkThereIsLeftAlone) {
+  WriteFileBytes(scratch_ / "PKT.)2(", "partial");
+  WriteFileBytes(scratch_ / "PKT.VSK", "old");
+  fs::create_directory(scratch_ / "outside");
+  WriteFileBytes(scratch_ / "outside" / "target", "kept");
+  fs::create_symlink(scratch_ / "outside" / "target", scratch_ / "LINK.)2(");
+  RunAndForget({host::AddFatalRemoveUnfinished(Dos(scratch_ / "PKT.)2(")),
+                host::AddFatalRemoveUnfinished(Dos(scratch_ / "LINK.)2("))});
+  EXPECT_FALSE(fs::exists(scratch_ / "PKT.)2("));
+  EXPECT_EQ(ReadFileBytes(scratch_ / "PKT.VSK"), "old");
+  EXPECT_TRUE(fs::is_symlink(scratch_ / "LINK.)2("));
+  EXPECT_EQ(ReadFileBytes(scratch_ / "outside" / "target"), "kept");
 }
 
 // Only what is still empty goes: a packet written to, or a directory another

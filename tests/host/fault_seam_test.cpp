@@ -68,7 +68,7 @@ TEST_F(FaultSeam, ReadRenameCreateAndFlushFailWithTheChosenError) {
   fault::Arm(fault::Kind::Flush, 2, dos::kDiskWriteError);
   ASSERT_EQ(file.Open("MOVED.DAT", host::OpenMode::ReadWrite), dos::kOk);
   EXPECT_EQ(file.Sync(), dos::kOk);
-  EXPECT_EQ(host::SyncDirectory("."), dos::kDiskWriteError);
+  EXPECT_EQ(host::SyncDirectoryOf("MOVED.DAT"), dos::kDiskWriteError);
   EXPECT_EQ(file.Sync(), dos::kOk);
   EXPECT_EQ(fault::Count(fault::Kind::Flush), 3);
 }

@@ -284,6 +284,7 @@ TEST(ConvertPacket, FilesThatCannotBeOpenedOrBuiltStop) {
   Harness h;
   EXPECT_THROW(updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string())), Stopped);
   EXPECT_EQ(h.messages, std::vector<std::string>{"ERROR : File access denied"});
+  EXPECT_NE(h.printed.find("CRT.FIL is not a plain file"), std::string::npos) << h.printed;
   EXPECT_TRUE(fs::is_directory(dir / "CRT.FIL"));
 }
 

@@ -25,6 +25,7 @@ struct Harness {
   explicit Harness(std::string keys = "", bool terminal = false)
       : con(console_test::MakeConsole(std::move(keys), 25, 80, terminal, &printed)), buffer(64000) {
     EXPECT_EQ(members.Create(), 0);
+    engine.SetLineOutput([this](std::string_view text) { con->Print(text); });
     ctx = std::make_unique<updater::UpdateContext>(*con, engine, buffer);
     ctx->scheme = {0x1F, 0x1E, 0x1A, 0x4F, 0x1B, 0x70, 0x30, 0x4F, 0x0F};
     ctx->elapsedText = [] { return std::string("00:00"); };
