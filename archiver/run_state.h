@@ -41,11 +41,11 @@ struct RunState {
   uint32_t CurrentIdentifier = 0;
   std::string SavedDir;
   std::string WorkDir;  // full DOS path, no trailing "\"
-  std::string SharedWorkDir;  // the "$$FM$$" that holds WorkDir in the temporary folder, if so
+  std::string WorkPlace;  // the user's private place that holds WorkDir and other runs' directories
   // Last-resort clean-up entries (host/fatal_cleanup.h) of what the exit
-  // procedure removes: WorkDir, SharedWorkDir, and the packet while it is created and empty.
+  // procedure removes: WorkDir, WorkPlace when empty, and the packet while it is created and empty.
   int WorkDirOnFatal = 0;
-  int SharedWorkDirOnFatal = 0;
+  int WorkPlaceOnFatal = 0;
   int EmptyPacketOnFatal = 0;
   char LastKey = 0;
 

@@ -2,9 +2,11 @@
 // it with everything below it.
 #include "archiver/work_dir.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "archiver/stop.h"
@@ -12,6 +14,7 @@
 #include "host/dos_file.h"
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
+#include "host/dos_search.h"
 #include "host/environment.h"
 #include "host/fatal_cleanup.h"
 #include "host/private_directory.h"
@@ -39,58 +42,91 @@ std::string TemporaryRoot() {
 
 std::string Joined(const std::string& dir, const std::string& name) { return textutil::AddBackslash(dir) + name; }
 
-std::string ProblemText(host::PrivateDirectoryCheck check) {
-  switch (check) {
-    case host::PrivateDirectoryCheck::kNotADirectory: return "is not a directory";
-    case host::PrivateDirectoryCheck::kSymbolicLink: return "is a symbolic link";
-    case host::PrivateDirectoryCheck::kOtherOwner: return "belongs to another user";
-    default: return "cannot be created";
+// The place that holds the runs' directories when nobody else could have
+// made it: "$$FM$$" in PKTMP, or a folder of the user's own in the
+// temporary folder. A name taken by somebody else, or by a link, gives way
+// to a fresh private place beside it; empty when none can be made.
+std::string PrivatePlace(const std::string& named, bool& fresh) {
+  fresh = false;
+  if (host::MakePrivateDirectory(named) == host::PrivateDirectoryCheck::kReady) return named;
+  fresh = true;
+  return host::MakeFreshPrivateDirectory(named + "-");
+}
+
+// Removes a directory with everything below it, deepest first; the current
+// directory is left at the root. False when a directory stays.
+bool RemoveTree(const std::string& root) {
+  host::ChangeDirectory("\\");
+  textutil::SortedList<std::string> tree;
+  textutil::CollectDirectories(root, tree);
+  std::vector<std::string> directories(tree.begin(), tree.end());
+  for (auto dir = directories.rbegin(); dir != directories.rend(); ++dir) {
+    textutil::ClearAttributesIn(*dir);
+    textutil::DeleteAllIn(*dir + "*.*");
+    if (host::RemoveDirectory(textutil::RemoveBackslash(*dir)) != 0) return false;
   }
+  return true;
+}
+
+// A run killed outright (SIGKILL, a power cut) leaves its directory, full
+// copies of the operator's files: the next run removes those of runs no
+// longer alive.
+void RemoveDeadRunDirectories(const std::string& place) {
+  host::DirectorySearch search;
+  host::SearchRec found;
+  std::vector<std::string> dead;
+  for (host::DosError error = search.First(Joined(place, "R*"), host::attr::kDirectory, found); error == 0;
+       error = search.Next(found)) {
+    const std::string digits = found.name.substr(1);
+    if (!(found.attributes & host::attr::kDirectory) || digits.empty() ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH) dead.push_back(Joined(place, found.name));
+  }
+  const std::string current = host::CurrentDirectory();
+  for (const std::string& dir : dead) RemoveTree(dir);
+  host::ChangeDirectory(current);
 }
 
 }  // namespace
 
-namespace {
-
-// Makes (or checks) a private directory; a refusal stops the run.
-void MakeOurs(RunState& run, std::string dir) {
-  const host::PrivateDirectoryCheck check = host::MakePrivateDirectory(dir);
-  if (check == host::PrivateDirectoryCheck::kReady) return;
-  run.WorkDir.clear();  // not ours: the exit procedure must leave it alone
-  StopRun(run, "Work directory " + dir + " " + ProblemText(check));
-}
-
-}  // namespace
-
-// The user's temporary folder is shared by every run of every program, so a
-// run there works in a directory of its own, "R" and its process number,
-// inside the private "$$FM$$": two runs at once never empty or fill each
-// other's work copies. Files left directly in "$$FM$$" are a leftover and
-// are emptied; "$$FM$$" itself goes when the last run leaves it empty.
+// The temporary folder is shared by every user and every run, so a run works
+// in a directory of its own, "R" and its process number, inside a place
+// private to its user ("$$FM$$" in PKTMP, else "$$FM$$-" and the user's
+// number in the temporary folder): two runs at once never empty or fill
+// each other's copies, and nobody else can block the run or see into it.
+// Files left directly in the place are a leftover and are emptied; the
+// place goes when the last run leaves it empty.
 void SetUpWorkDir(RunState& run, bool create) {
-  const std::string shared = Joined(TemporaryRoot(), kWorkDirName);
   const std::string pktmp = host::GetEnvironment("PKTMP");
-  const bool leftover = textutil::IsDirectory(shared);
-  const bool inTemporaryFolder = leftover || pktmp.empty() || !textutil::IsDirectory(pktmp);
-  run.WorkDir = inTemporaryFolder ? Joined(shared, "R" + std::to_string(getpid()))
-                                  : Joined(textutil::RemoveBackslash(host::FullPath(pktmp)), kWorkDirName);
+  const bool inPktmp = !pktmp.empty() && textutil::IsDirectory(pktmp);
+  const std::string named = inPktmp ? Joined(textutil::RemoveBackslash(host::FullPath(pktmp)), kWorkDirName)
+                                    : Joined(TemporaryRoot(), std::string(kWorkDirName) + "-" + host::UserNumber());
+  const std::string runName = "R" + std::to_string(getpid());
+  if (Joined(named, runName).size() + 1 > kMaskDirectoryCapacity)
+    StopRun(run, "Work directory " + named + " has too long a path");
+  if (!create && !textutil::IsDirectory(named)) return;
+  bool fresh = false;
+  const std::string place = PrivatePlace(named, fresh);
+  if (place.empty()) StopRun(run, "Work directory " + named + " cannot be created");
+  run.WorkPlace = place;
+  run.WorkPlaceOnFatal = host::AddFatalRemoveEmptyDirectory(place);
+  run.WorkDir = Joined(place, runName);
   if (run.WorkDir.size() + 1 > kMaskDirectoryCapacity) {
-    const std::string refused = inTemporaryFolder ? shared : run.WorkDir;
     run.WorkDir.clear();
-    StopRun(run, "Work directory " + refused + " has too long a path");
+    StopRun(run, "Work directory " + place + " has too long a path");
   }
-  run.SharedWorkDir = inTemporaryFolder ? shared : std::string();
-  // A leftover is checked before it is emptied: it could be a link to someone's files.
-  if (inTemporaryFolder && (create || leftover)) MakeOurs(run, shared);
-  if (leftover) {
-    textutil::ClearAttributesIn(shared);
-    textutil::DeleteAllIn(Joined(shared, "*.*"));
+  if (!fresh) {
+    textutil::ClearAttributesIn(place);
+    textutil::DeleteAllIn(Joined(place, "*.*"));
+    RemoveDeadRunDirectories(place);
   }
-  if (create || textutil::IsDirectory(run.WorkDir)) {
-    MakeOurs(run, run.WorkDir);
-    // A fatal signal skips the exit procedure: the same removal, newest first.
-    if (!run.SharedWorkDir.empty()) run.SharedWorkDirOnFatal = host::AddFatalRemoveEmptyDirectory(run.SharedWorkDir);
-    run.WorkDirOnFatal = host::AddFatalRemoveTree(run.WorkDir);
+  // A fatal signal skips the exit procedure: the same removal, newest first.
+  run.WorkDirOnFatal = host::AddFatalRemoveTree(run.WorkDir);
+  if (host::MakePrivateDirectory(run.WorkDir) != host::PrivateDirectoryCheck::kReady) {
+    run.WorkDir.clear();  // not ours: the exit procedure must leave it alone
+    StopRun(run, "Work directory " + Joined(place, runName) + " cannot be created");
   }
 }
 
@@ -147,22 +183,12 @@ void PrepareWorkCopies(RunState& run) {
 }
 
 void RemoveWorkDir(RunState& run, const std::string& directory) {
-  if (run.WorkDir.empty() || !textutil::IsDirectory(run.WorkDir)) return;
-  host::ChangeDirectory("\\");
-  textutil::SortedList<std::string> tree;
-  textutil::CollectDirectories(run.WorkDir, tree);
-  std::vector<std::string> directories(tree.begin(), tree.end());
-  // Deepest first: every directory comes before its parent.
-  for (auto dir = directories.rbegin(); dir != directories.rend(); ++dir) {
-    textutil::ClearAttributesIn(*dir);
-    textutil::DeleteAllIn(*dir + "*.*");
-    if (host::RemoveDirectory(textutil::RemoveBackslash(*dir)) != 0) break;
-  }
-  // Another run may still work in the shared folder: it then stays.
-  if (!run.SharedWorkDir.empty()) host::RemoveDirectory(run.SharedWorkDir);
+  if (!run.WorkDir.empty() && textutil::IsDirectory(run.WorkDir)) RemoveTree(run.WorkDir);
+  // Another run may still work in the place: it then stays.
+  if (!run.WorkPlace.empty()) host::RemoveDirectory(run.WorkPlace);
   host::RemoveFatalCleanup(run.WorkDirOnFatal);
-  host::RemoveFatalCleanup(run.SharedWorkDirOnFatal);
-  run.WorkDirOnFatal = run.SharedWorkDirOnFatal = 0;
+  host::RemoveFatalCleanup(run.WorkPlaceOnFatal);
+  run.WorkDirOnFatal = run.WorkPlaceOnFatal = 0;
   if (!directory.empty() && textutil::IsDirectory(directory)) host::ChangeDirectory(directory);
 }
 

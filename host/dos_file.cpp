@@ -94,7 +94,8 @@ DosError DosFile::Create(const std::string& dosPath, unsigned mode) {
   if (directory < 0) return error;
   const int fd = CreateExclusive(directory, name, true, static_cast<mode_t>(mode), error);
   close(directory);
-  if (fd < 0) return error;
+  // A name taken again while the old file went is nobody's to replace.
+  if (fd < 0) return error == dos::kFileExists ? dos::kAccessDenied : error;
   fd_ = fd;
   name_ = dosPath;
   hostName_ = hostName;

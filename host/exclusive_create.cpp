@@ -52,7 +52,9 @@ int CreateExclusive(int directory, const std::string& name, bool replacePlain, m
   do {
     fd = openat(directory, name.c_str(), kCreateFlags, mode);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) error = errno == EEXIST || errno == ELOOP ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Create);
+  // Taken again in the meantime: by another creator (80), or by a link (5).
+  if (fd < 0) error = errno == EEXIST ? dos::kFileExists : errno == ELOOP ? dos::kAccessDenied
+                                                                            : DosErrorFromErrno(errno, Operation::Create);
   return fd;
 }
 

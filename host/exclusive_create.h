@@ -22,9 +22,9 @@ NameHolds WhatNameHolds(int directory, const std::string& name, struct stat& sta
 
 // Creates `name` in `directory` with O_EXCL and O_NOFOLLOW, read/write. With
 // `replacePlain`, a plain file of that name is removed first, unless it is
-// read-only (5). Anything else at the name, and a name taken again by
-// someone else in the meantime, is refused with 5. Returns the descriptor,
-// or -1 with `error` set.
+// read-only (5). Anything else at the name is refused with 5; a plain file
+// there without `replacePlain`, or a name another creator took in the
+// meantime, is 80. Returns the descriptor, or -1 with `error` set.
 int CreateExclusive(int directory, const std::string& name, bool replacePlain, mode_t mode, DosError& error);
 
 // Opens the directory that holds `hostPath` (following links on the way, as

@@ -59,7 +59,7 @@ int OpenOrMake(const std::string& hostPath, bool create, bool& created, DosError
   if (directory < 0) return -1;
   fd = CreateExclusive(directory, name, false, 0666, error);
   close(directory);
-  if (fd < 0) return error == dos::kFileExists || error == dos::kAccessDenied ? -2 : -1;
+  if (fd < 0) return error == dos::kFileExists ? -2 : -1;
   created = true;
   return fd;
 }

@@ -1,5 +1,5 @@
 // A directory only its owner may use, for work files kept under a shared
-// temporary folder: made with mode 0700 and checked before every use.
+// temporary folder: made with mode 0700 and checked by descriptor.
 #pragma once
 #include <string>
 
@@ -9,7 +9,16 @@ enum class PrivateDirectoryCheck { kReady, kNotADirectory, kSymbolicLink, kOther
 
 // Creates the directory (DOS path) with mode 0700 when it is missing; an
 // existing one must be a real directory (not a symbolic link) owned by this
-// user, and is then closed to everyone else.
+// user, and is then closed to everyone else. The checks are made on the
+// directory opened without following a link, not on its name.
 PrivateDirectoryCheck MakePrivateDirectory(const std::string& dosPath);
+
+// Makes a new private directory whose name is `dosPrefix` followed by six
+// characters nobody has used; its full DOS path, or empty when it cannot.
+std::string MakeFreshPrivateDirectory(const std::string& dosPrefix);
+
+// The number of the user this process runs as, as text: part of the names
+// of the places private to that user.
+std::string UserNumber();
 
 }  // namespace host

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,13 +39,15 @@ class VeskRun : public ::testing::Test {
     std::filesystem::create_directory(Temp());
   }
   void TearDown() override {
-    // However a run ends, its work directory is gone.
-    EXPECT_FALSE(std::filesystem::exists(Temp() / "$$FM$$")) << "work directory left behind";
+    // However a run ends, its work directory and the place that held it are gone.
+    EXPECT_TRUE(std::filesystem::is_empty(Temp())) << "work directory left behind";
   }
 
   std::filesystem::path Work() const { return scratch_ / "work"; }
   std::filesystem::path Temp() const { return scratch_ / "tmp"; }
   std::string InWork(const std::string& name) const { return (Work() / name).string(); }
+  // The place private to this user in the temporary folder that holds the runs' directories.
+  std::filesystem::path UserPlace() const { return Temp() / ("$$FM$$-" + std::to_string(geteuid())); }
 
   // vesk with `args` in the work folder, `input` on standard input; PKTMP
   // unset unless `pktmp` is given.

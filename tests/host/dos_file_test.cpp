@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -172,6 +173,66 @@ TEST(DosFile, MoveKeepsOneOwnerOfTheDescriptor) {
   EXPECT_EQ(second.Write("ok", 2), dos::kOk);
   EXPECT_EQ(second.Close(), dos::kOk);
   EXPECT_EQ(ReadFileBytes(dir / "MOVE.TXT"), "ok");
+}
+
+// Only a plain file is replaced (by a new one, never written through);
+// whatever else stands at the name stays and nothing outside is written.
+TEST(DosFile, CreateNeverWritesThroughWhatStandsAtTheName) {
+  ScratchDir dir;
+  dir.Enter();
+  std::filesystem::create_directory(dir / "outside");
+  const struct {
+    const char* what;
+    void (*plant)(const std::filesystem::path& target, const std::filesystem::path& name);
+  } cases[] = {
+      {"symbolic link", [](const auto& target, const auto& name) { std::filesystem::create_symlink(target, name); }},
+      {"dangling symbolic link",
+       [](const auto& target, const auto& name) { std::filesystem::create_symlink(target.string() + "-none", name); }},
+      {"hard link", [](const auto& target, const auto& name) { std::filesystem::create_hard_link(target, name); }},
+      {"FIFO", [](const auto&, const auto& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(dir / "outside" / "target", "kept");
+    std::filesystem::remove(dir / "P.)2(");
+    c.plant(dir / "outside" / "target", dir / "P.)2(");
+    DosFile file;
+    EXPECT_EQ(file.Create("P.)2("), dos::kAccessDenied);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(ReadFileBytes(dir / "outside" / "target"), "kept");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / "P.)2(")));
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "P.)2(")) &&
+                 std::filesystem::hard_link_count(dir / "P.)2(") == 1);
+  }
+  // A plain file goes and a new one takes its name, with the mode asked for.
+  WriteFileBytes(dir / "PLAIN.DAT", "old");
+  struct stat before, after;
+  ASSERT_EQ(stat("PLAIN.DAT", &before), 0);
+  DosFile file;
+  ASSERT_EQ(file.Create("PLAIN.DAT", 0600), dos::kOk);
+  ASSERT_EQ(file.Close(), dos::kOk);
+  ASSERT_EQ(stat("PLAIN.DAT", &after), 0);
+  EXPECT_EQ(after.st_size, 0);
+  EXPECT_EQ(after.st_mode & 0777, 0600u);
+}
+
+// A file that replaces another takes its permission bits and its group.
+TEST(DosFile, TakePermissionsOfCopiesModeAndGroup) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "OLD.VSK", "old");
+  ASSERT_EQ(chmod("OLD.VSK", 0640), 0);
+  // As root the group can be any; otherwise the process's own stands in.
+  const gid_t group = geteuid() == 0 ? 1 : getegid();
+  ASSERT_EQ(chown("OLD.VSK", static_cast<uid_t>(-1), group), 0);
+  DosFile old, replacement;
+  ASSERT_EQ(old.Open("OLD.VSK", OpenMode::ReadOnly), dos::kOk);
+  ASSERT_EQ(replacement.Create("NEW.VSK", 0600), dos::kOk);
+  EXPECT_EQ(replacement.TakePermissionsOf(old), dos::kOk);
+  struct stat status;
+  ASSERT_EQ(stat("NEW.VSK", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(status.st_gid, group);
 }
 
 }  // namespace
