@@ -14,8 +14,10 @@ ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure --no-tests
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 "$root/scripts/build.sh" "$root/build/sanitize" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON \
   -DBUILD_FUZZ=OFF -DBUILD_TESTS=ON -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+# The long kill trials run in the normal build only: they test the file
+# protocol, which the sanitizers do not change, hundreds of runs over.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure --no-tests=error
+  ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure --no-tests=error -LE long
 
 echo "== fuzz targets"
 "$root/scripts/build.sh" "$root/build/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZ=ON \

@@ -172,8 +172,8 @@ TEST_F(VeskWorkDir, AKilledRunsDirectoryIsGoneAfterTheNextRun) {
   const int status = Finish(killed, SIGKILL);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   ASSERT_TRUE(fs::exists(left));
-  // The empty packet the killed run was making is taken up by the next add.
-  EXPECT_EQ(fs::file_size(Work() / "PKT.VSK"), 0u);
+  // An empty packet the killed run may have begun is taken up by the next add.
+  EXPECT_TRUE(!fs::exists(Work() / "PKT.VSK") || fs::file_size(Work() / "PKT.VSK") == 0);
   EXPECT_EQ(Vesk({"/A", "PKT", "X.PAS"}, "\r").exitCode, 0);
   EXPECT_FALSE(fs::exists(left));
   EXPECT_EQ(Names("PKT.VSK"), std::vector<std::string>{"X.PAS"});

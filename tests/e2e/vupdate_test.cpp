@@ -11,41 +11,18 @@
 #include "collection_builder.h"
 #include "message_file_builder.h"
 #include "test_support.h"
+#include "vupdate_support.h"
 
 namespace {
 
 using namespace collection_builder;
+using namespace vupdate_support;
 using testing_support::ReadFileBytes;
 using testing_support::RunProgram;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
 namespace fs = std::filesystem;
-
-// The built updater carrying `payload` (none when empty), made executable.
-std::string MakeUpdater(const fs::path& dir, const std::string& payload) {
-  const fs::path updater = dir / "vupdate";
-  WriteFileBytes(updater, ReadFileBytes(PROGRAM_VUPDATE) + payload);
-  fs::permissions(updater, fs::perms::owner_all);
-  return updater.string();
-}
-
-std::string PayloadOf(const fs::path& dir, const std::vector<Snippet>& snippets) {
-  WritePacket(dir / "PAYLOAD.VSK", snippets, "Payload");
-  const std::string bytes = ReadFileBytes(dir / "PAYLOAD.VSK");
-  fs::remove(dir / "PAYLOAD.VSK");
-  return bytes;
-}
-
-// Runs the updater in `work` with VESK naming `packets`, keys on standard
-// input, and TMPDIR naming `temp` when one is given.
-RunResult RunUpdater(const std::string& updater, const fs::path& work, const fs::path& packets,
-                     const std::string& keys, const fs::path& temp = {}) {
-  std::vector<std::string> args = {"VESK=" + packets.string()};
-  if (!temp.empty()) args.push_back("TMPDIR=" + temp.string());
-  args.push_back(updater);
-  return RunProgram("/usr/bin/env", args, keys, work);
-}
 
 std::string Packets(const fs::path& dir) {
   std::string all;
