@@ -36,12 +36,6 @@ bool IsPathWord(std::string_view word) {
   return i == 0 || word.find('/', i) != std::string_view::npos;
 }
 
-std::string CommandTail(const std::vector<std::string>& arguments) {
-  std::string tail;
-  for (const std::string& argument : arguments) tail += (tail.empty() ? "" : " ") + argument;
-  return tail;
-}
-
 bool TakeSwitch(std::string& tail, char letter) {
   const std::string upper = textutil::UpperStr(tail);
   const char wanted = textutil::UpCase(letter);
@@ -63,18 +57,30 @@ std::string PacketFileNameFor(const std::string& parameter) {
   return textutil::CutTo(textutil::UpperStr(name), textutil::kPathCapacity);
 }
 
-ParseOutcome ParseCommandLine(RunState& run, std::string tail) {
-  if (TakeSwitch(tail, '?') || TakeSwitch(tail, 'H')) return ParseOutcome::kUsage;
+ParseOutcome ParseCommandLine(RunState& run, std::vector<std::string> arguments) {
+  std::vector<bool> held(arguments.size(), false);
+  // The switch counts when any argument gives it (each is taken from every
+  // argument that does).
+  const auto given = [&](char letter) {
+    bool any = false;
+    for (size_t i = 0; i < arguments.size(); i++)
+      if (TakeSwitch(arguments[i], letter)) any = held[i] = true;
+    return any;
+  };
+  if (given('?') || given('H')) return ParseOutcome::kUsage;
   // Each mode found overwrites the one before: U over D over F over A.
-  if (TakeSwitch(tail, 'A')) run.Mode = ModeAdd;
-  if (TakeSwitch(tail, 'F')) run.Mode = ModeFreshen;
-  if (TakeSwitch(tail, 'D')) run.Mode = ModeDelete;
-  if (TakeSwitch(tail, 'U')) run.Mode = ModeTitle;
-  if (TakeSwitch(tail, 'C')) run.ConfirmAll = false;
+  if (given('A')) run.Mode = ModeAdd;
+  if (given('F')) run.Mode = ModeFreshen;
+  if (given('D')) run.Mode = ModeDelete;
+  if (given('U')) run.Mode = ModeTitle;
+  if (given('C')) run.ConfirmAll = false;
 
-  while (!textutil::IsBlank(tail)) {
-    tail = textutil::Trim(tail);
-    const std::string parameter = textutil::CutTo(textutil::ExtractToken(tail, ' '), kParameterCapacity);
+  for (size_t i = 0; i < arguments.size(); i++) {
+    // What is left beside a switch loses the blanks that stood around it;
+    // an argument without one is taken exactly as given.
+    const std::string item = held[i] ? textutil::Trim(arguments[i]) : arguments[i];
+    if (textutil::IsBlank(item)) continue;
+    const std::string parameter = textutil::CutTo(item, kParameterCapacity);
     if ((parameter[0] == '/' || parameter[0] == '-') && !IsPathWord(parameter)) {
       run.con.Print(parameter + " is an invalid option\n");
       return ParseOutcome::kUsage;

@@ -1,6 +1,8 @@
 // Turning the items of /D into the names of the members to delete.
 #include "archiver/delete_selection.h"
 
+#include <algorithm>
+
 #include "archiver/stop.h"
 #include "host/status_codes.h"
 #include "textutil/paths.h"
@@ -11,12 +13,14 @@ namespace {
 
 constexpr int32_t kMaxMemberNumber = 32767;
 
-// An item without extension made only of decimal digits, 0 to 32767, is a member number.
+// An item without extension made only of decimal digits, 0 to 32767, is a
+// member number, however many leading zeros it has.
 bool MemberNumber(const std::string& item, int& number) {
-  if (item.empty() || item.size() > 5 || item.find_first_not_of("0123456789") != std::string::npos) return false;
-  const int32_t value = std::stoi(item);
-  if (value > kMaxMemberNumber) return false;
-  number = value;
+  if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos) return false;
+  const size_t digits = std::min(item.find_first_not_of('0'), item.size());
+  const std::string value = item.substr(digits);
+  if (value.size() > 5 || (!value.empty() && std::stoi(value) > kMaxMemberNumber)) return false;
+  number = value.empty() ? 0 : std::stoi(value);
   return true;
 }
 

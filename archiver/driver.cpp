@@ -130,7 +130,9 @@ std::string FailureText(status::Code code) {
   }
 }
 
-void Report(RunState& run) {
+// The report of the outcome; true when it tells of a failure (a cancel the
+// operator asked for is none).
+bool Report(RunState& run) {
   PacketEngine& engine = run.engine;
   // The rewrite has put the title into the new packet already; a title-only
   // run copies the packet with its new title appended.
@@ -142,9 +144,11 @@ void Report(RunState& run) {
   const status::Code code = status::Base(engine.PacketStatus);
   if (code == 0) {
     if (run.Title.memberCount <= 0) AskAboutEmptyPacket(run);
-    return;
+    return false;
   }
   run.con.Print("\r\n" + FailureText(code) + "\n");
+  if (!run.FailedFile.empty()) run.con.Print(run.FailedFile + "\n");
+  return code != status::kUserAbort;
 }
 
 }  // namespace
@@ -158,7 +162,7 @@ void RunVesk(RunState& run, const std::vector<std::string>& arguments) {
 
   run.SavedDir = host::CurrentDirectory();
   SetUpWorkDir(run, true);
-  if (ParseCommandLine(run, CommandTail(arguments)) == ParseOutcome::kUsage) EndWithUsage(run);
+  if (ParseCommandLine(run, arguments) == ParseOutcome::kUsage) EndWithUsage(run);
   if (run.Mode == ModeAdd || run.Mode == ModeFreshen) PrepareWorkCopies(run);
   run.con.Print(std::string(kModeText[run.Mode]) + " (" + run.PacketFileName + ")\n");
 
@@ -174,10 +178,10 @@ void RunVesk(RunState& run, const std::vector<std::string>& arguments) {
   engine.ClosePacket();
   run.Selection = OwnedMaskList();
 
-  Report(run);
+  const bool failed = Report(run);
   if (run.CreatedPacket && (engine.PacketStatus != 0 || !run.AnyAccepted))
     textutil::DeleteFile(run.PacketFileName);
-  host::ExitProgram(0);
+  host::ExitProgram(failed ? 1 : 0);
 }
 
 }  // namespace vesk

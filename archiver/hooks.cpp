@@ -1,6 +1,7 @@
 // The hooks VESK gives the engine for adding, freshening and deleting.
 #include "archiver/hooks.h"
 
+#include "archiver/failed_item.h"
 #include "archiver/prepare_file.h"
 #include "archiver/work_dir.h"
 #include "console/keyboard.h"
@@ -33,7 +34,10 @@ bool FilterFile(RunState& run, std::string& candidate, MemberHeader& header) {
     // The operator's own file is never rewritten: its copy is prepared and compressed instead.
     const std::string copy = textutil::AddBackslash(run.WorkDir) + textutil::JustFilename(candidate);
     run.engine.PacketStatus = CopyFile(run.con, candidate, copy);
-    if (run.engine.PacketStatus != 0) return false;
+    if (run.engine.PacketStatus != 0) {
+      run.FailedFile = DescribeFailedFile(candidate, run.engine.PacketStatus);
+      return false;
+    }
     candidate = copy;
   }
   run.ReplacedNumber = run.engine.MemberNumber;

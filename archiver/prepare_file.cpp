@@ -3,11 +3,13 @@
 // CR LF line ends up to a Ctrl-Z, and the identifier over the result.
 #include "archiver/prepare_file.h"
 
+#include "archiver/failed_item.h"
 #include "archiver/metadata_window.h"
 #include "console/keyboard.h"
 #include "engine/content_id.h"
 #include "engine/keywords.h"
 #include "host/dos_file.h"
+#include "host/dos_fs.h"
 #include "textutil/cp437_case.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
@@ -24,39 +26,71 @@ constexpr char kMetadataMark[] = "VESK=";
 constexpr size_t kReadBlock = 4096;
 
 // Text lines as a line-buffered reader sees them: a line ends at CR, LF or
-// CR LF, keeps its first 255 characters, and a Ctrl-Z ends the text.
+// CR LF, keeps its first 255 characters, and a Ctrl-Z ends the text. The
+// file is read a block at a time, so its size costs no memory.
 class TextLines {
  public:
-  explicit TextLines(std::string bytes) : bytes_(std::move(bytes)) {
-    const size_t stop = bytes_.find(kCtrlZ);
-    if (stop != std::string::npos) bytes_.resize(stop);
-  }
-  bool AtEnd() const { return at_ >= bytes_.size(); }
+  explicit TextLines(host::DosFile& file) : file_(file) {}
+  bool AtEnd() { return Peek() < 0; }
   std::string Next() {
-    const size_t end = std::min(bytes_.find_first_of("\r\n", at_), bytes_.size());
-    std::string line = bytes_.substr(at_, std::min(end - at_, kLineCapacity));
-    at_ = end;
-    if (at_ < bytes_.size() && bytes_[at_] == '\r') ++at_;
-    if (at_ < bytes_.size() && bytes_[at_] == '\n') ++at_;
+    std::string line;
+    for (int ch = Peek(); ch >= 0 && ch != '\r' && ch != '\n'; ch = Peek()) {
+      if (line.size() < kLineCapacity) line += static_cast<char>(ch);
+      ++at_;
+    }
+    if (Peek() == '\r') ++at_;
+    if (Peek() == '\n') ++at_;
     return line;
   }
+  host::DosError Error() const { return error_; }
 
  private:
-  std::string bytes_;
-  size_t at_ = 0;
+  // The next byte of the text, or -1 once it has ended (or a read failed).
+  int Peek() {
+    if (ended_) return -1;
+    if (at_ == got_) {
+      at_ = got_ = 0;
+      error_ = file_.Read(block_, sizeof block_, got_);
+      ended_ = error_ != 0 || got_ == 0;
+    }
+    ended_ = ended_ || block_[at_] == kCtrlZ;
+    return ended_ ? -1 : static_cast<unsigned char>(block_[at_]);
+  }
+
+  host::DosFile& file_;
+  char block_[kReadBlock];
+  size_t at_ = 0, got_ = 0;
+  bool ended_ = false;
+  host::DosError error_ = 0;
 };
 
-host::DosError ReadWhole(const std::string& fileName, std::string& bytes) {
-  host::DosFile file;
-  if (host::DosError error = file.Open(fileName, host::OpenMode::ReadOnly)) return error;
-  char block[kReadBlock];
-  for (;;) {
-    size_t got = 0;
-    if (host::DosError error = file.Read(block, sizeof block, got)) return error;
-    if (got == 0) return 0;
-    bytes.append(block, got);
+// The prepared text on its way to the temporary file, with the identifier
+// taken over the same bytes.
+class PreparedText {
+ public:
+  explicit PreparedText(host::DosFile& file) : file_(file) {}
+  void AppendLine(const std::string& line) {
+    pending_ += line;
+    pending_ += "\r\n";
+    if (pending_.size() >= kWriteBlock) Flush();
   }
-}
+  host::DosError Flush() {
+    if (error_ == 0 && !pending_.empty()) {
+      identifier_ = ContentIdUpdate(identifier_, reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size());
+      error_ = file_.Write(pending_.data(), pending_.size());
+    }
+    pending_.clear();
+    return error_;
+  }
+  uint32_t Identifier() const { return identifier_; }
+
+ private:
+  static constexpr size_t kWriteBlock = 65536;
+  host::DosFile& file_;
+  std::string pending_;
+  uint32_t identifier_ = kContentIdStart;
+  host::DosError error_ = 0;
+};
 
 // "VESK=" and what follows: author, subject, then the keywords (which may hold commas).
 void TakeMetadataLine(RunState& run, const std::string& line) {
@@ -96,8 +130,6 @@ bool ConfirmQuit(RunState& run) {
   return true;
 }
 
-void AppendLine(std::string& out, const std::string& line) { out += line + "\r\n"; }
-
 }  // namespace
 
 bool PrepareFile(RunState& run, const std::string& fileName) {
@@ -112,41 +144,58 @@ bool PrepareFile(RunState& run, const std::string& fileName) {
   std::string tempName = textutil::ForceExtension(fileName, "___");
   if (textutil::UpperStr(tempName) == textutil::UpperStr(fileName)) tempName = textutil::ForceExtension(fileName, "__1");
 
-  std::string bytes;
-  engine.PacketStatus = ReadWhole(fileName, bytes);
-  if (engine.PacketStatus != 0) return false;
-  switch (AskAboutSize(run, name, int64_t(bytes.size()))) {
+  // The size is asked before a byte is read: a file far too large costs
+  // neither its size in memory nor the time to read it only to be skipped.
+  int64_t size = 0;
+  engine.PacketStatus = host::GetFileSize(fileName, size);
+  if (engine.PacketStatus != 0) {
+    run.FailedFile = DescribeFailedFile(name, engine.PacketStatus);
+    return false;
+  }
+  switch (AskAboutSize(run, name, size)) {
     case SizeAnswer::kGoOn: break;
     case SizeAnswer::kSkip: return false;
     case SizeAnswer::kQuit: return true;
   }
 
-  TextLines lines(std::move(bytes));
-  std::string prepared;
+  host::DosFile input, temp;
+  engine.PacketStatus = input.Open(fileName, host::OpenMode::ReadOnly);
+  if (engine.PacketStatus != 0) {
+    run.FailedFile = DescribeFailedFile(name, engine.PacketStatus);
+    return false;
+  }
+  TextLines lines(input);
   const std::string first = lines.Next();
-  if (first.find(kMetadataMark) != std::string::npos) {
+  const bool marked = first.find(kMetadataMark) != std::string::npos;
+  if (marked) {
     TakeMetadataLine(run, first);  // the line itself is not part of the member
   } else {
-    AppendLine(prepared, first);
     run.CurrentSubject = name;
     if (AskMetadata(run, name) == console::key::kEsc) return ConfirmQuit(run);
     run.CurrentKeys = textutil::CutTo(engine::NormalizeKeywords(run.CurrentKeys), textutil::kPathCapacity);
   }
   if (run.LastFrom.empty()) run.LastFrom = run.CurrentFrom;
-  while (!lines.AtEnd()) AppendLine(prepared, lines.Next());
 
-  host::DosFile temp;
   engine.PacketStatus = temp.Create(tempName);
-  if (engine.PacketStatus == 0) engine.PacketStatus = temp.Write(prepared.data(), prepared.size());
-  if (engine.PacketStatus == 0) engine.PacketStatus = temp.Close();
   if (engine.PacketStatus != 0) return false;
+  PreparedText prepared(temp);
+  if (!marked) prepared.AppendLine(first);
+  while (!lines.AtEnd()) prepared.AppendLine(lines.Next());
+  engine.PacketStatus = lines.Error();
+  if (engine.PacketStatus == 0) engine.PacketStatus = prepared.Flush();
+  if (engine.PacketStatus == 0) engine.PacketStatus = temp.Close();
+  input.Close();
+  if (engine.PacketStatus != 0) {
+    textutil::DeleteFile(tempName);
+    return false;
+  }
   textutil::DeleteFile(fileName);
   const textutil::RenameResult renamed = textutil::RenameFile(tempName, fileName);
   engine.PacketStatus = renamed.ok ? 0 : renamed.code;
   if (engine.PacketStatus != 0) return false;
 
   // The bytes just written are the member's content.
-  run.CurrentIdentifier = ContentId(reinterpret_cast<const uint8_t*>(prepared.data()), prepared.size());
+  run.CurrentIdentifier = prepared.Identifier();
   return true;
 }
 

@@ -48,6 +48,8 @@ struct RunState {
   int WorkPlaceOnFatal = 0;
   int EmptyPacketOnFatal = 0;
   char LastKey = 0;
+  // The file a failed run's report refers to and why ("X.PAS: not found"); empty when none is known.
+  std::string FailedFile;
 
   // The number of the member the file being compressed replaces; 0 for a new one.
   int32_t ReplacedNumber = 0;

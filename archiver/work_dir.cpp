@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "archiver/failed_item.h"
 #include "archiver/stop.h"
 #include "console/keyboard.h"
 #include "host/dos_file.h"
@@ -160,6 +161,7 @@ void PrepareWorkCopies(RunState& run) {
   OwnedMaskList found;
   engine.ExpandMasks(masks, found);
   if (engine.PacketStatus != 0) {
+    run.FailedFile = DescribeFailedItem(engine, run.Items);
     run.Selection = std::move(masks);  // the add expands them again and reports the failure
     return;
   }

@@ -190,8 +190,10 @@ TEST_F(VeskAdd, MissingFileFailsBeforeAnythingIsWritten) {
   ASSERT_EQ(Vesk({"/A", "PKT", "ONE.PAS"}, "\r").exitCode, 0);
   const std::string before = Bytes("PKT.VSK");
   const testing_support::RunResult run = Vesk({"/A", "PKT", "NONE.PAS"}, "\r");
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.out.find("\r\nFailed because a file in the list wasn't found\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("\r\nFailed because a file in the list wasn't found\nNONE.PAS: not found\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_EQ(Bytes("PKT.VSK"), before);
   EXPECT_EQ(Vesk({"/A", "PKT"}, "\r").out.find("No files to compress, freshen or delete.  Check commandline") !=
                 std::string::npos,

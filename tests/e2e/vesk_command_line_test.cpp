@@ -143,3 +143,51 @@ TEST_F(VeskCommandLine, PacketsThatCannotBeUsedStopWithExitCode1) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each argument is one item, blanks and all: a packet name with a blank
+// names that packet, never two items.
+TEST_F(VeskCommandLine, AnArgumentWithBlanksIsOneItem) {
+  MakePacket("MY");
+  const std::string mine = Bytes("MY.VSK");
+  std::filesystem::create_directory(Work() / "my snippets");
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::vector<std::string> names;  // of the packet the run must change
+  };
+  const Case cases[] = {
+      {{"/A", "my snippets/SPACE", "ONE.PAS", "TWO.PAS"}, "T\r", {"ONE.PAS", "TWO.PAS"}},
+      {{"/D", "my snippets/SPACE", "1"}, "", {"TWO.PAS"}},
+      {{"/A /C", "my snippets/SPACE", "ONE.PAS"}, "\rY", {"TWO.PAS", "ONE.PAS"}},  // switches within an argument
+  };
+  for (const Case& c : cases) {
+    const testing_support::RunResult run = Vesk(c.args, c.input);
+    EXPECT_EQ(run.exitCode, 0) << c.args[0] << run.out;
+    EXPECT_EQ(Names("my snippets/SPACE.VSK"), c.names) << c.args[0] << run.out;
+    EXPECT_EQ(Bytes("MY.VSK"), mine) << c.args[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(Work() / "SPACE.VSK"));
+}
+
+// A file that masks cannot see (not an 8.3 name, or missing) is named in
+// the report, and the run ends with code 1.
+TEST_F(VeskCommandLine, AFileNotFoundIsNamedAndTheRunFails) {
+  Put("my file.pas", "{VESK=ME,Spaced,SPACE}\r\nspaced\r\n");
+  Put("X.PAS", "{VESK=ME,Ex,EX}\r\nx\r\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"my file.pas", "my file.pas: not an 8.3 name"},
+      {"NOSUCH.PAS", "NOSUCH.PAS: not found"},
+      {"nodir/X.PAS", "nodir/X.PAS: bad path name"},
+  };
+  for (const auto& [item, named] : cases) {
+    const testing_support::RunResult run = Vesk({"/A", "SNIP", "X.PAS", item}, "T\r");
+    EXPECT_EQ(run.exitCode, 1) << item;
+    EXPECT_NE(run.out.find("\r\nFailed because a file in the list "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string("\n") + named + "\n"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(Work() / "SNIP.VSK")) << item;
+  }
+}
+
+}  // namespace

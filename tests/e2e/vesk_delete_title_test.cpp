@@ -26,6 +26,7 @@ TEST_F(VeskDeleteTitle, MembersAreChosenByNumberNameOrMask) {
   };
   const Case cases[] = {
       {{"3"}, {"0061.PAS", "A.BAK", "C.BAK", "D.PAS"}},
+      {{"000003"}, {"0061.PAS", "A.BAK", "C.BAK", "D.PAS"}},  // digits alone, whatever their length
       {{"0061.PAS"}, {"A.BAK", "B.PAS", "C.BAK", "D.PAS"}},  // a name, not member 61
       {{"*.BAK", "5"}, {"0061.PAS", "B.PAS"}},
       {{"sub/b"}, {"0061.PAS", "A.BAK", "C.BAK", "D.PAS"}},  // directory dropped, any extension
@@ -51,7 +52,7 @@ TEST_F(VeskDeleteTitle, SelectionsThatFindNothingLeaveThePacketUnchanged) {
   const std::string before = Bytes("PKT.VSK");
   for (const auto& [item, message] : cases) {
     const testing_support::RunResult run = Vesk({"/D", "PKT", item});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1) << item;
     EXPECT_EQ(run.out, std::string(kBanner) + "Delete files in Archive (PKT.VSK)\nVESK Title : PACKET\n" + message);
     EXPECT_EQ(Bytes("PKT.VSK"), before) << item;
   }
