@@ -54,7 +54,7 @@ std::string PacketFileNameFor(const std::string& parameter) {
   const size_t lastSeparator = parameter.find_last_of("\\/");
   const size_t dot = parameter.find('.', lastSeparator == std::string::npos ? 0 : lastSeparator + 1);
   const std::string name = dot == std::string::npos ? parameter + ".VSK" : parameter;
-  return textutil::CutTo(textutil::UpperStr(name), textutil::kPathCapacity);
+  return textutil::UpperStr(name);
 }
 
 ParseOutcome ParseCommandLine(RunState& run, std::vector<std::string> arguments) {

@@ -18,7 +18,8 @@ bool IsPathWord(std::string_view word);
 // True when the switch `letter` counts as given in `tail` (one argument, or
 // words of one); it is then deleted from it.
 bool TakeSwitch(std::string& tail, char letter);
-// The packet name as stored: ".VSK" added when it has no extension, upper case, at most 79.
+// The packet name as stored: ".VSK" added when it has no extension, upper
+// case. Never cut: a name too long to keep its extension is refused, not shortened.
 std::string PacketFileNameFor(const std::string& parameter);
 
 enum class ParseOutcome { kRun, kUsage };

@@ -17,6 +17,7 @@
 #include "host/status_codes.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
+#include "textutil/short_string.h"
 
 namespace vesk {
 namespace {
@@ -44,6 +45,15 @@ void InstallExitProcedure(RunState& run) {
     run.EmptyPacketOnFatal = 0;
     RemoveWorkDir(run, run.SavedDir);
   });
+}
+
+// A name that cannot be the packet is refused before anything is opened:
+// one too long to keep its extension, and one that is no file at all.
+void CheckPacketName(RunState& run) {
+  if (run.PacketFileName.size() > textutil::kPathCapacity)
+    StopRun(run, run.PacketFileName + ": packet name too long (at most " + std::to_string(textutil::kPathCapacity) +
+                     " characters with its extension)");
+  if (host::IsSpecialFile(run.PacketFileName)) StopRun(run, run.PacketFileName + " is not a regular file");
 }
 
 // While another program writes the packet: a line, then the wait, until
@@ -163,6 +173,7 @@ void RunVesk(RunState& run, const std::vector<std::string>& arguments) {
   run.SavedDir = host::CurrentDirectory();
   SetUpWorkDir(run, true);
   if (ParseCommandLine(run, arguments) == ParseOutcome::kUsage) EndWithUsage(run);
+  CheckPacketName(run);
   if (run.Mode == ModeAdd || run.Mode == ModeFreshen) PrepareWorkCopies(run);
   run.con.Print(std::string(kModeText[run.Mode]) + " (" + run.PacketFileName + ")\n");
 

@@ -167,6 +167,13 @@ DosError GetFileSize(const std::string& dosPath, int64_t& size) {
   return dos::kOk;
 }
 
+bool IsSpecialFile(const std::string& dosPath) {
+  std::string hostPath;
+  struct stat status;
+  return StatPath(dosPath, hostPath, status, Operation::Attribute) == 0 && !S_ISREG(status.st_mode) &&
+         !S_ISDIR(status.st_mode);
+}
+
 DosError MakeDirectory(const std::string& dosPath) {
   std::string hostPath;
   if (DosError error = HostPath(dosPath, hostPath)) return error;

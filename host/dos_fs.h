@@ -31,6 +31,9 @@ DosError SetAttributes(const std::string& dosPath, uint8_t attributes);
 DosError GetFileDateTime(const std::string& dosPath, uint32_t& packed);
 DosError SetFileDateTime(const std::string& dosPath, uint32_t packed);
 DosError GetFileSize(const std::string& dosPath, int64_t& size);
+// True when the name stands for something that is neither a file nor a
+// directory (a FIFO, a device, a socket): opening it could wait for ever.
+bool IsSpecialFile(const std::string& dosPath);
 
 DosError MakeDirectory(const std::string& dosPath);
 DosError RemoveDirectory(const std::string& dosPath);

@@ -55,7 +55,7 @@ TEST(VeskSwitches, PacketNameGetsTheDefaultExtensionOnlyWhenItHasNone) {
       {"a.", "A."},
   };
   for (const auto& [typed, stored] : cases) EXPECT_EQ(vesk::PacketFileNameFor(typed), stored) << typed;
-  EXPECT_EQ(vesk::PacketFileNameFor(std::string(100, 'x')).size(), 79u);
+  EXPECT_EQ(vesk::PacketFileNameFor(std::string(100, 'x')), std::string(100, 'X') + ".VSK");  // never cut
 }
 
 }  // namespace
