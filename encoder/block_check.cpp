@@ -38,6 +38,7 @@ void CheckBlocks(KdRun& run, const ScanResult& scan) {
     if (seen == 0) run.console.Line("  MISSING BLOCK " + BlockDetail(run, block));
   }
   if (run.options.mode == Mode::Decode) throw StopRun{1};
+  run.blockFailed = true;  // the test goes on with the blocks it has
 }
 
 }  // namespace kd

@@ -42,6 +42,7 @@ void DecodeBlocks(KdRun& run, TextSource& text, const ScanResult& scan) {
     bool good = BlockCrc(bytes.data(), decoded) == scan.blocks.crc[block];
     if (!decoding) {
       run.console.Line(good ? " CRC OK" : " CRC FAILED");
+      run.blockFailed = run.blockFailed || !good;
       continue;
     }
     if (!good) {

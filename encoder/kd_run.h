@@ -36,6 +36,7 @@ struct KdRun {
   bool hexMode = false;  // block numbers in messages and progress are hexadecimal
   bool eraseOutput = false;
   bool decodedWhole = false;  // every block of a decode was written
+  bool blockFailed = false;   // a test found a block missing, twice or failing its CRC
   std::optional<uint32_t> decodedDateTime;  // packed DOS date and time for the decoded file
 };
 

@@ -23,6 +23,7 @@ int RunSequence(KdRun& run) {
       run.source.Size(size);
       FileTextSource text(run.source, size);
       DecodeFile(run, text);
+      if (run.blockFailed) exitCode = 1;  // a test that found a fault tells a script so
     }
   } catch (const StopRun& stop) {
     exitCode = stop.exitCode;

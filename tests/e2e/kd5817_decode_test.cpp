@@ -85,12 +85,12 @@ TEST(Kd5817Decode, DuplicateAndMissingBlocks) {
   std::filesystem::create_directory(dir / "out");
 
   RunResult testDup = Kd({"T", "../DUP.TXT"}, dir / "out");
-  EXPECT_EQ(testDup.exitCode, 0);
+  EXPECT_EQ(testDup.exitCode, 1);  // a fault found, so a script can tell
   EXPECT_TRUE(testDup.out.ends_with("CHECKING FOR BLOCK ERRORS     FAIL\r\n\r\nDUPLICATE BLOCK 2\r\n\r\n"
                                     "TESTING BLOCK\r\n   1 CRC OK\r\n   3 CRC OK\r\n"))
       << testDup.out;
   RunResult testGap = Kd({"T", "../GAP.TXT"}, dir / "out");
-  EXPECT_EQ(testGap.exitCode, 0);
+  EXPECT_EQ(testGap.exitCode, 1);
   EXPECT_NE(testGap.out.find("\r\n  MISSING BLOCK 2\r\n\r\nTESTING BLOCK\r\n   1 CRC OK\r\n   3 CRC OK\r\n"),
             std::string::npos);
 
@@ -113,8 +113,10 @@ TEST(Kd5817Decode, DamagedBlockFailsItsCrc) {
   WriteFileBytes(dir / "BAD.TXT", b[0] + damaged + b[2]);
   std::filesystem::create_directory(dir / "out");
 
+  WriteFileBytes(dir / "GOOD.TXT", b[0] + b[1] + b[2]);
+  EXPECT_EQ(Kd({"T", "../GOOD.TXT"}, dir / "out").exitCode, 0);
   RunResult test = Kd({"T", "../BAD.TXT"}, dir / "out");
-  EXPECT_EQ(test.exitCode, 0);
+  EXPECT_EQ(test.exitCode, 1);  // a failed block, so a script can tell
   EXPECT_TRUE(test.out.ends_with("TESTING BLOCK\r\n   1 CRC OK\r\n   2 CRC FAILED\r\n   3 CRC OK\r\n")) << test.out;
 
   RunResult decode = Kd({"D", "../BAD.TXT"}, dir / "out");
