@@ -70,6 +70,7 @@ echo
 echo "== VUPDATE.NEW run in another folder: Enter confirms the packet directory, Esc closes the notes"
 (cd run && printf '\r\033' | VESK="$work" ../VUPDATE.NEW)
 "$tool" list SNIPPETS.VSK
+"$tool" test SNIPPETS.VSK
 echo
 echo "== a second run finds every new snippet already there"
 cp SNIPPETS.VSK BEFORE.VSK

@@ -23,6 +23,20 @@ namespace updater {
 namespace {
 
 constexpr uint8_t kEndOfFile = 26;
+constexpr int kLastMemberNumber = 9999;  // numbered names have four digits
+constexpr int16_t kMaxTitleCount = 32767;
+
+// The highest number among the members named NNNN.PAS, 0 when none is.
+int HighestNumberedMember(const MemberDirectory& members) {
+  int highest = 0;
+  for (const DirectoryEntry* e = members.head; e != nullptr; e = e->next) {
+    const std::string name = textutil::UpperStr(e->header.fileName.Str());
+    const std::string digits = name.substr(0, 4);
+    if (name.size() == 8 && name.ends_with(".PAS") && digits.find_first_not_of("0123456789") == std::string::npos)
+      highest = std::max(highest, std::stoi(digits));
+  }
+  return highest;
+}
 
 // The fields a merged member takes from its payload header; the rest come
 // from compressing the member file.
@@ -81,17 +95,34 @@ size_t ExtractPayloadMember(UpdateContext& ctx, MergeState& merge) {
 
 void AddMemberToPacket(UpdateContext& ctx, MergeState& merge, const std::string& targetPath, size_t textLength) {
   PacketEngine& engine = ctx.engine;
+  if (std::find(merge.fullPackets.begin(), merge.fullPackets.end(), targetPath) != merge.fullPackets.end()) return;
   merge.targetTitle = TitleRecord{};
+  int highest = 0;
   engine.OpenPacket(targetPath);
   if (engine.PacketStatus == 0) {
+    OwnedDirectory members;
+    engine.LoadDirectory(members, nullptr);
+    ctx.stopOnStatus(engine.PacketStatus);
+    highest = HighestNumberedMember(members);
     engine.ReadTitle(merge.targetTitle);
   } else if (engine.PacketStatus == status::kFileNotFound) {
     engine.CreatePacket(targetPath);
   } else {
     ctx.stopOnStatus(engine.PacketStatus);
   }
-  const int16_t count = static_cast<int16_t>(merge.targetTitle.memberCount + 1);
-  const std::string memberFile = NumberedMemberName(count);
+  // The count alone may stand below the members (lowered by a delete, or
+  // never kept), so the names the packet holds are counted too.
+  const int number = std::max<int>(merge.targetTitle.memberCount, highest) + 1;
+  if (number > kLastMemberNumber) {
+    engine.ClosePacket();
+    merge.fullPackets.push_back(targetPath);
+    ShowSkippedMember(ctx, textutil::JustFilename(targetPath) + ": no member number left below 10000, its new "
+                                                                "snippets are not added");
+    return;
+  }
+  const int16_t count =
+      static_cast<int16_t>(std::min<int>(std::max<int>(merge.targetTitle.memberCount, 0) + 1, kMaxTitleCount));
+  const std::string memberFile = NumberedMemberName(number);
 
   const MemberHeader payload = merge.cursor->header;
   engine.SetHeaderHook([payload](MemberHeader& header) { CopyPayloadHeader(payload, header); });

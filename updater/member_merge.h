@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/packet_directory.h"
 #include "updater/update_context.h"
@@ -17,6 +18,8 @@ struct MergeState {
   const DirectoryEntry* cursor = nullptr;
   TitleRecord targetTitle;
   int memberCounter = 0;
+  // Packets with no member number left: their further members are passed over.
+  std::vector<std::string> fullPackets;
 };
 
 // True when a packet name field may name a packet of the directory: one
@@ -31,7 +34,9 @@ bool IsMemberPresent(UpdateContext& ctx, MergeState& merge, const std::string& t
 // length, through its first byte 26.
 size_t ExtractPayloadMember(UpdateContext& ctx, MergeState& merge);
 // Adds the text as the packet's next numbered member with the payload
-// member's descriptive fields, and the title with the new count.
+// member's descriptive fields, and the title with the new count. The number
+// is one above both the title's count and every NNNN.PAS the packet holds;
+// a packet with none left below 10000 is named once and gets nothing.
 void AddMemberToPacket(UpdateContext& ctx, MergeState& merge, const std::string& targetPath, size_t textLength);
 // Every member of the work list in turn, until an Esc.
 void MergeRun(UpdateContext& ctx, MergeState& merge);

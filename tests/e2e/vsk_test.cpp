@@ -124,6 +124,34 @@ TEST(Vsk, TestFindsDamageTheWalkAloneWouldMiss) {
   }
 }
 
+// A member whose identifier was taken over its text without the end mark 26
+// that follows it (as the updater stores its snippets) is sound; any other
+// byte left out is damage.
+TEST(Vsk, TestAcceptsTheIdentifierOfTheTextBeforeOneFinalEndMark) {
+  ScratchDir dir;
+  const auto withId = [](const std::string& name, const std::string& content, const std::string& over) {
+    MemberHeader h = StoredHeader(name, content);
+    h.contentId = ContentId(reinterpret_cast<const uint8_t*>(over.data()), over.size());
+    h.headerChecksum = HeaderChecksum(h);
+    return Member(h, content) + std::string(1, '\0') + Title("T", 1);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int exitCode;
+  } cases[] = {
+      {"MARK.VSK", withId("A.PAS", "abc\r\n\x1a", "abc\r\n"), 0},
+      {"WHOLE.VSK", withId("A.PAS", "abc\r\n\x1a", "abc\r\n\x1a"), 0},
+      {"OTHER.VSK", withId("A.PAS", "abc\r\nx", "abc\r\n"), 1},
+      {"TWO.VSK", withId("A.PAS", "abc\x1a\x1a", "abc"), 1},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(dir / c.name, c.bytes);
+    const RunResult run = Vsk({"test", c.name}, dir.path());
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name << run.out << run.err;
+  }
+}
+
 // A directory of the test's own stands outside the extraction directory.
 struct ExtractionScene {
   ScratchDir dir;

@@ -142,4 +142,83 @@ TEST(Vupdate, AnOldPacketThatCannotBeOpenedEndsTheRunAfterTheErrorBox) {
   EXPECT_FALSE(fs::exists(packets / "A.FIL"));
 }
 
+// A later title record with `count` (the last one counts).
+void Retitle(const fs::path& packet, int16_t count) {
+  PacketEngine engine;
+  engine.OpenPacket(packet.string());
+  TitleRecord title;
+  engine.ReadTitle(title);
+  engine.AppendTitle(title, count);
+  engine.ClosePacket();
+  ASSERT_EQ(engine.PacketStatus, 0);
+}
+
+// The new member's number is one above both the title's count and every
+// NNNN.PAS the packet holds, so no snippet is ever replaced; a packet with
+// no number left below 10000 gets none and says so.
+TEST(Vupdate, NewMembersAreNumberedAboveEveryNumberThePacketHolds) {
+  const struct {
+    const char* what;
+    int members;
+    int16_t count;  // the title's count; 0 leaves it to `vesk /D A 0002.PAS`
+    const char* added;  // the new member's name, or none
+  } cases[] = {
+      {"a delete lowered the count", 5, 0, "0006.PAS"},
+      {"count below the members", 2, 1, "0003.PAS"},
+      {"negative count", 1, -1, "0002.PAS"},
+      {"no number left", 1, 32767, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir work, packets;
+    std::vector<Snippet> snippets;
+    for (int i = 0; i < c.members; i++) snippets.push_back({"A.VSK", "old " + std::to_string(i) + "\r\n"});
+    WritePacket(packets / "A.VSK", snippets, "Alpha");
+    if (c.count != 0) {
+      Retitle(packets / "A.VSK", c.count);
+    } else {
+      const RunResult del = RunProgram(PROGRAM_VESK, {"/D", "A", "0002.PAS"}, "", packets.path());
+      ASSERT_EQ(del.exitCode, 0) << del.out;
+    }
+    const Packet before = ReadPacket(packets / "A.VSK");
+    const std::string updater = MakeUpdater(work.path(), PayloadOf(work.path(), {{"A.VSK", "new\r\n", "New"}}));
+    const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const Packet after = ReadPacket(packets / "A.VSK");
+    ASSERT_EQ(after.members.size(), before.members.size() + (c.added ? 1 : 0));
+    for (size_t i = 0; i < before.members.size(); i++) {
+      EXPECT_EQ(after.members[i].header.fileName.Str(), before.members[i].header.fileName.Str());
+      EXPECT_EQ(after.members[i].content, before.members[i].content);
+    }
+    if (c.added) {
+      EXPECT_EQ(after.members.back().header.fileName.Str(), c.added);
+      EXPECT_EQ(after.members.back().content, "new\r\n\x1a");
+      EXPECT_EQ(run.out, "");
+    } else {
+      EXPECT_EQ(run.out, "A.VSK: no member number left below 10000, its new snippets are not added\n");
+    }
+  }
+}
+
+// The demonstration's steps: the packet made and changed by vesk, then
+// updated from the example payload; every member the updater added passes
+// vsk's check (its identifier is that of the text without the end mark).
+TEST(Vupdate, TheDemonstrationPacketIsSoundAfterItsUpdaterRun) {
+  ScratchDir work, run;
+  for (const auto& file : fs::directory_iterator(fs::path(SOURCE_ROOT) / "examples" / "snippets"))
+    fs::copy_file(file.path(), work / file.path().filename().string());
+  ASSERT_EQ(RunProgram(PROGRAM_VESK, {"/A", "SNIPPETS", "*.PAS"}, "Sample snippets\r", work.path()).exitCode, 0);
+  ASSERT_EQ(RunProgram(PROGRAM_VESK, {"/D", "SNIPPETS", "2"}, "", work.path()).exitCode, 0);
+  ASSERT_EQ(RunProgram(PROGRAM_VESK, {"/A", "SNIPPETS", "SORTSTR.PAS"}, "\r", work.path()).exitCode, 0);
+  const std::string payload = (fs::path(SOURCE_ROOT) / "examples" / "payload").string();
+  ASSERT_EQ(RunProgram(PROGRAM_VPAYLOAD, {payload, PROGRAM_VUPDATE, "VUPDATE.NEW"}, "", work.path()).exitCode, 0);
+  const size_t before = ReadPacket(work / "SNIPPETS.VSK").members.size();
+  const RunResult update = RunUpdater((work / "VUPDATE.NEW").string(), run.path(), work.path(), "\r");
+  ASSERT_EQ(update.exitCode, 0) << update.out << update.err;
+  ASSERT_GT(ReadPacket(work / "SNIPPETS.VSK").members.size(), before);
+  const RunResult test = RunProgram(PROGRAM_VSK, {"test", "SNIPPETS.VSK"}, "", work.path());
+  EXPECT_EQ(test.exitCode, 0) << test.out << test.err;
+  EXPECT_TRUE(test.out.ends_with(", sound\n")) << test.out;
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 namespace vsk {
 namespace {
 
+constexpr int kEndMark = 26;
+
 std::string Hex(uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
@@ -20,11 +22,20 @@ std::string Hex(uint32_t value) {
 std::string MemberProblem(PacketEngine& engine, const WalkedMember& member, int64_t fileSize) {
   const MemberHeader& h = member.header;
   if (static_cast<int64_t>(member.dataPos) + h.packedSize > fileSize) return "its data runs past the end of the file";
-  uint32_t identifier = kContentIdStart;
+  // The register runs one byte behind, so that the identifier without a
+  // final end mark is known too.
+  uint32_t beforeLast = kContentIdStart;
   uint32_t counted = 0;
+  int lastByte = -1;
   engine.SetOutputSink([&](const uint8_t* data, size_t length) {
     const size_t take = std::min<size_t>(length, h.unpackedSize - counted);
-    identifier = ContentIdUpdate(identifier, data, take);
+    if (take == 0) return;
+    if (lastByte >= 0) {
+      const uint8_t pending = static_cast<uint8_t>(lastByte);
+      beforeLast = ContentIdUpdate(beforeLast, &pending, 1);
+    }
+    beforeLast = ContentIdUpdate(beforeLast, data, take - 1);
+    lastByte = data[take - 1];
     counted += static_cast<uint32_t>(take);
   });
   engine.PacketStatus = 0;
@@ -34,7 +45,15 @@ std::string MemberProblem(PacketEngine& engine, const WalkedMember& member, int6
   engine.PacketStatus = 0;
   if (status::Base(result) == status::Base(status::kBadCrc)) return "CRC-16 mismatch (the data are damaged)";
   if (result != 0) return PacketMessage(result);
-  if (identifier != h.contentId)
+  uint32_t identifier = beforeLast;
+  if (lastByte >= 0) {
+    const uint8_t last = static_cast<uint8_t>(lastByte);
+    identifier = ContentIdUpdate(beforeLast, &last, 1);
+  }
+  // The updater stores a snippet with an end mark 26 behind it, under the
+  // identifier its text had without one.
+  const bool withoutEndMark = lastByte == kEndMark && h.contentId == beforeLast;
+  if (identifier != h.contentId && !withoutEndMark)
     return "content identifier " + Hex(h.contentId) + " stored, " + Hex(identifier) + " computed";
   return std::string();
 }
