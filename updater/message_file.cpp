@@ -24,6 +24,18 @@ std::string Field(const Record& record, size_t offset, size_t width) {
   return std::string(reinterpret_cast<const char*>(record.data()) + offset, width);
 }
 
+// Two-digit years read as the encoder's headers read them: 80-99 are 19xx,
+// 00-79 20xx (the date parser alone would add the current century).
+constexpr int kPivotYear = 80;
+
+// "MM-DD-YY" as "MMDDYYYY"; any other form is left to the date parser as it is.
+std::string DateWithCentury(const std::string& date) {
+  const std::string digits = textutil::RemoveChars(date, "-/");
+  const std::string year = digits.size() == 6 ? digits.substr(4) : std::string();
+  if (year.size() != 2 || year.find_first_not_of("0123456789") != std::string::npos) return date;
+  return digits.substr(0, 4) + (std::stoi(year) >= kPivotYear ? "19" : "20") + year;
+}
+
 }  // namespace
 
 PacketHeaderInfo ReadPacketHeaderRecord(const Record& record) {
@@ -52,7 +64,7 @@ std::string MessageHeaderRecord::Subject() const { return Field(bytes, off::kSub
 
 void CopyMessageHeader(const MessageHeaderRecord& record, const std::string& packetName, uint32_t contentId,
                        MemberHeader& header) {
-  const uint32_t stamp = textutil::ParseDateTime(record.Date(), record.Time());
+  const uint32_t stamp = textutil::ParseDateTime(DateWithCentury(record.Date()), record.Time());
   header.time = static_cast<uint16_t>(stamp);
   header.date = static_cast<uint16_t>(stamp >> 16);
   header.attribute = 0;

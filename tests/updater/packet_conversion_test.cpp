@@ -137,7 +137,7 @@ std::string FortyOneMessages(std::vector<Message>& messages) {
     m.flag = flags[i % flags.size()];
     m.from = "AUTHOR " + std::to_string(i);
     m.subject = "Quick sort and heap sort";
-    m.date = "0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + "-94";
+    m.date = "0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + (i % 2 ? "-94" : "-05");
     m.time = "1" + std::to_string(i % 10) + ":3" + std::to_string(i % 6);
     m.text = "program P" + std::to_string(i) + ";\xE3\tbegin\xE3" + std::string(i * 7, 'x') + "\xE3 end.";
     if (i == 5) m.text += '\x1a';
@@ -165,7 +165,6 @@ TEST(ConvertPacket, MessageFileBecomesAPacketOfOneMemberPerMessage) {
   EXPECT_EQ(back.title.title.Str(), "Turbo snippets of the month");
   EXPECT_EQ(back.title.memberCount, 41);
   ASSERT_EQ(back.members.size(), 41u);
-  const int year = textutil::Startup().started.year / 100 * 100 + 94;
   for (size_t i = 0; i < 41; i++) {
     const MemberHeader& h = back.members[i].header;
     const std::string expected = ConvertedText(messages[i].text);
@@ -177,6 +176,7 @@ TEST(ConvertPacket, MessageFileBecomesAPacketOfOneMemberPerMessage) {
     EXPECT_EQ(h.keys.Str(), engine::NormalizeKeywords("Quick sort and heap sort "));
     EXPECT_EQ(h.packetName.Str(), "CRT.VSK");
     const int month = 1 + int(i) % 9, day = 10 + int(i) % 10, hour = 10 + int(i) % 10, minute = 30 + int(i) % 6;
+    const int year = i % 2 ? 1994 : 2005;  // two-digit years: 80-99 are 19xx, 00-79 20xx
     EXPECT_EQ(h.date, (year - 1980) << 9 | month << 5 | day) << i;
     EXPECT_EQ(h.time, hour << 11 | minute << 5) << i;
   }
