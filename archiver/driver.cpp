@@ -127,6 +127,20 @@ void AskAboutEmptyPacket(RunState& run) {
   run.AnyAccepted = false;
 }
 
+// True when the packet as written holds no member. Asked of the packet, not
+// of the title's count, which may be wrong or wrapped; a packet that cannot
+// be read is never called empty.
+bool HoldsNoMember(RunState& run) {
+  PacketEngine& engine = run.engine;
+  engine.OpenPacket(run.PacketFileName);
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  const bool none = engine.PacketStatus == 0 && !engine.ReadMemberHeader(header, dataPos) && engine.PacketStatus == 0;
+  engine.ClosePacket();
+  engine.PacketStatus = 0;
+  return none;
+}
+
 std::string FailureText(status::Code code) {
   switch (code) {
     case status::kFileNotFound: return "Failed because a file in the list wasn't found";
@@ -153,7 +167,7 @@ bool Report(RunState& run) {
   }
   const status::Code code = status::Base(engine.PacketStatus);
   if (code == 0) {
-    if (run.Title.memberCount <= 0) AskAboutEmptyPacket(run);
+    if (HoldsNoMember(run)) AskAboutEmptyPacket(run);
     return false;
   }
   run.con.Print("\r\n" + FailureText(code) + "\n");

@@ -1,6 +1,8 @@
 // The hooks VESK gives the engine for adding, freshening and deleting.
 #include "archiver/hooks.h"
 
+#include <cstdint>
+
 #include "archiver/failed_item.h"
 #include "archiver/prepare_file.h"
 #include "archiver/work_dir.h"
@@ -71,7 +73,8 @@ void MemberNotice(RunState& run, const std::string& name) {
   run.con.Print("  Freezing  :  ");
   if (replacing) return;
   ++run.NextMemberNumber;
-  if (run.Mode == ModeAdd) ++run.Title.memberCount;
+  // The stored count stops at its largest value rather than wrap to a negative one.
+  if (run.Mode == ModeAdd && run.Title.memberCount < INT16_MAX) ++run.Title.memberCount;
 }
 
 bool Progress(RunState& run, uint32_t done, uint32_t total) {

@@ -1,6 +1,7 @@
 // Benchmark program: adds files to a packet (created when missing) and keeps
 // its title record's member count, timed as a whole process by the bench
 // scripts and used by them to build the packets they start from.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   title.memberCount = 0;
   engine.SetResultHook([&](const MemberHeader&, uint16_t result) {
     if (status::Base(result) != status::kOk) return false;
-    title.memberCount++;
+    if (title.memberCount < INT16_MAX) title.memberCount++;  // stops at its largest value, never wraps
     return true;
   });
   engine.SetTitleHook([&](TitleRecord& record) {

@@ -2,6 +2,7 @@
 // checksum and the search for the first header.
 #include "engine/packet_format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -133,4 +134,14 @@ bool FindFirstHeader(const uint8_t* bytes, size_t count, uint32_t& headerPos) {
     }
   }
   return false;
+}
+
+bool FindPacketStart(const uint8_t* bytes, size_t count, uint32_t& headerPos) {
+  if (FindFirstHeader(bytes, count, headerPos)) return true;
+  if (count < 1 + kTitleRecordSize || bytes[0] != kEndByte) return false;
+  TitleRecordBytes title;
+  std::copy_n(bytes + 1, title.size(), title.begin());
+  if (!IsValidTitle(DecodeTitle(title))) return false;
+  headerPos = 0;
+  return true;
 }

@@ -89,3 +89,7 @@ bool IsValidTitle(const TitleRecord& title);
 // Finds the first member header in the leading bytes of a file: the first
 // "-v??-" whose header can start in the file. False when there is none.
 bool FindFirstHeader(const uint8_t* bytes, size_t count, uint32_t& headerPos);
+// The first header, or for a packet whose members were all deleted (its
+// end byte, then a valid title record) position 0, where the walk meets the
+// end byte at once. False for a file that is no packet.
+bool FindPacketStart(const uint8_t* bytes, size_t count, uint32_t& headerPos);

@@ -36,7 +36,7 @@ void PacketEngine::OpenPacketFile(host::OpenMode mode) {
   size_t got = 0;
   PacketStatus = PacketFile.Read(lead.data(), lead.size(), got);
   if (PacketStatus != 0) return;
-  if (FindFirstHeader(lead.data(), got, FirstHeaderPos)) {
+  if (FindPacketStart(lead.data(), got, FirstHeaderPos)) {
     NextHeaderPos = FirstHeaderPos;
   } else {
     PacketStatus = status::kNotAPacket;

@@ -98,7 +98,7 @@ void FindFirstHeaderAgain(PacketEngine& engine) {
   size_t got = 0;
   engine.PacketStatus = engine.PacketFile.ReadAt(0, lead.data(), lead.size(), got);
   if (engine.PacketStatus != 0) return;
-  if (!FindFirstHeader(lead.data(), got, engine.FirstHeaderPos)) engine.PacketStatus = status::kNotAPacket;
+  if (!FindPacketStart(lead.data(), got, engine.FirstHeaderPos)) engine.PacketStatus = status::kNotAPacket;
   engine.NextHeaderPos = engine.FirstHeaderPos;
 }
 

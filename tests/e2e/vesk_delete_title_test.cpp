@@ -85,4 +85,48 @@ TEST_F(VeskDeleteTitle, TitleLineLeftWithEscChangesNothingAndEnterAppendsATitle)
   EXPECT_NE(run.out.find("VESK Title : NEW TITLE\n"), std::string::npos);
 }
 
+// A packet kept empty is its end byte and title: the programs open it
+// again, to list, to add to and to retitle.
+TEST_F(VeskDeleteTitle, AnEmptyPacketKeptOpensAgain) {
+  const testing_support::RunResult kept = Vesk({"/D", "PKT", "*.*"}, "N");
+  ASSERT_NE(kept.out.find("PKT.VSK is empty !! Delete PKT.VSK (Y/N) [N]\b\bN\n"), std::string::npos) << kept.out;
+  const testing_support::RunResult list = testing_support::RunProgram(PROGRAM_VSK, {"list", "PKT.VSK"}, "", Work());
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_EQ(list.out, "PKT.VSK: title \"PACKET\", 0 members\n");
+  testing_support::RunResult run = Vesk({"/U", "PKT"}, "\rN");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(Title("PKT.VSK").title.Str(), "PACKET");
+  run = Vesk({"/A", "PKT", "B.PAS"}, "\r");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(Names("PKT.VSK"), NameList{"B.PAS"});
+  EXPECT_EQ(Title("PKT.VSK").memberCount, 1);
+}
+
+// Whether a packet is empty is asked of its members, never of the count its
+// title holds, and the count vesk stores stops at 32767 instead of wrapping.
+TEST_F(VeskDeleteTitle, EmptinessIsTheMembersNotTheTitlesCount) {
+  const auto retitle = [&](int16_t count) {
+    PacketEngine engine;
+    engine.OpenPacket(InWork("PKT.VSK"));
+    TitleRecord title;
+    engine.ReadTitle(title);
+    engine.AppendTitle(title, count);
+    engine.ClosePacket();
+  };
+  retitle(-622);
+  testing_support::RunResult run = Vesk({"/U", "PKT"}, "\r");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out.find("is empty"), std::string::npos) << run.out;
+  EXPECT_EQ(Names("PKT.VSK").size(), 5u);
+
+  retitle(32767);
+  Put("E.PAS", "{VESK=ME,E,X}\ne\n");
+  run = Vesk({"/A", "PKT", "E.PAS"}, "\r");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out.find("is empty"), std::string::npos) << run.out;
+  EXPECT_EQ(Title("PKT.VSK").memberCount, 32767);
+  const testing_support::RunResult list = testing_support::RunProgram(PROGRAM_VSK, {"list", "PKT.VSK"}, "", Work());
+  EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "PKT.VSK: title \"PACKET\", 6 members (the title counts 32767)");
+}
+
 }  // namespace

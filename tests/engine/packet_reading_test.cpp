@@ -141,7 +141,8 @@ TEST(OpenPacket, NotAPacket) {
       {"EMPTY.VSK", ""},
       {"SHORT.VSK", "-vk1"},
       {"PLAIN.TXT", std::string(3000, 'a') + "-vk1-"},  // beyond the 2048 searched
-      {"ENDONLY.VSK", std::string(1, '\0') + Title("GONE", 0)},
+      {"ENDJUNK.VSK", std::string(1, '\0') + std::string(129, 'x')},  // the end byte, but no title after it
+      {"ENDBARE.VSK", std::string(1, '\0')},
       {"ATSTART.VSK", "-vk1-" + std::string(100, 'z')},  // no room for the header's first two bytes
   };
   for (const Case& c : cases) {
@@ -154,6 +155,24 @@ TEST(OpenPacket, NotAPacket) {
   PacketEngine engine;
   engine.OpenPacket((dir / "MISSING.VSK").string());
   EXPECT_EQ(engine.PacketStatus, 2);
+}
+
+// The end byte followed by a valid title record is a packet whose members
+// were all deleted: it opens, holds no member and keeps its title.
+TEST(OpenPacket, EndByteAndTitleIsAnEmptyPacket) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "GONE.VSK", std::string(1, '\0') + Title("GONE", 0));
+  PacketEngine engine;
+  engine.OpenPacket((dir / "GONE.VSK").string());
+  ASSERT_EQ(engine.PacketStatus, 0);
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  EXPECT_FALSE(engine.ReadMemberHeader(header, dataPos));
+  EXPECT_EQ(engine.PacketStatus, 0);
+  TitleRecord title;
+  engine.ReadTitle(title);
+  EXPECT_EQ(engine.PacketStatus, 0);
+  EXPECT_EQ(title.title.Str(), "GONE");
 }
 
 TEST(ReadTitle, DefaultsAndInvalidRecords) {
