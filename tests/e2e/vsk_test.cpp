@@ -294,6 +294,36 @@ TEST(Vsk, ExportedPacketsPassLhasaAndExtractToTheSameFiles) {
   EXPECT_EQ(Vsk({"export", "SNIP.VSK", "SNIP.LZH"}, dir.path()).exitCode, 1) << "an existing archive is kept";
 }
 
+// A member no LZH method stands for, or one whose data fail their CRC, is
+// named and nothing is exported: no archive that LZH tools would refuse.
+TEST(Vsk, ExportRefusesAMethodWithoutAnLzhCounterpartAndADamagedMember) {
+  ScratchDir dir;
+  MemberHeader unknown = Header("B.PAS", '7', "abc", 3, Crc("abc"));
+  MemberHeader damaged = StoredHeader("C.PAS", "abc");
+  damaged.crc16 ^= 0x5555;
+  damaged.headerChecksum = HeaderChecksum(damaged);
+  const std::string good = IdentifiedMember("A.PAS", "good\r\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* report;
+  } cases[] = {
+      {"METHOD.VSK", good + Member(unknown, "abc") + std::string(1, '\0') + Title("T", 2),
+       "member 2 B.PAS: method -vk7- has no LZH counterpart"},
+      {"CRC.VSK", good + Member(damaged, "abc") + std::string(1, '\0') + Title("T", 2),
+       "member 2 C.PAS: CRC-16 mismatch (the data are damaged)"},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(dir / c.name, c.bytes);
+    const RunResult run = Vsk({"export", c.name, "OUT.LZH"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1) << c.name << run.out;
+    EXPECT_NE(run.err.find(c.report), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_FALSE(fs::exists(dir / "OUT.LZH")) << c.name;
+    EXPECT_FALSE(fs::exists(dir / "OUT.LZH.part")) << c.name;
+  }
+}
+
 TEST(Vsk, ReadingChangesNothingOnDiskAndWorksOnWriteProtectedPackets) {
   ScratchDir dir;
   WriteFileBytes(dir / "SORT.VSK", CollectionPacket());

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "tools/vsk/commands.h"
+#include "engine/packet_messages.h"
 #include "tools/vsk/lzh_level0.h"
+#include "tools/vsk/shown_text.h"
 
 namespace vsk {
 namespace {
@@ -55,6 +57,22 @@ class ArchiveFile {
   int fd_ = -1;
 };
 
+// Why a member cannot be exported, or "": its method has no LZH name, or its
+// data do not decode to their CRC-16 (an archive LZH tools would refuse).
+std::string ExportProblem(PacketEngine& engine, const WalkedMember& member) {
+  if (LzhMethodOf(member.header) == nullptr)
+    return "method " + std::string(member.header.method.data(), member.header.method.size()) +
+           " has no LZH counterpart";
+  engine.SetOutputSink([](const uint8_t*, size_t) {});
+  engine.PacketStatus = 0;
+  engine.ExtractMember(EntryOf(member), std::string());
+  engine.SetOutputSink(nullptr);
+  const uint16_t result = engine.PacketStatus;
+  engine.PacketStatus = 0;
+  if (status::Base(result) == status::Base(status::kBadCrc)) return "CRC-16 mismatch (the data are damaged)";
+  return result == 0 ? std::string() : PacketMessage(result);
+}
+
 }  // namespace
 
 int RunExport(const Invocation& invocation) {
@@ -68,6 +86,18 @@ int RunExport(const Invocation& invocation) {
   PacketEngine engine;
   const PacketWalk walk = WalkPacket(engine, packet);
   if (!ReportWalk(walk)) return kExitProblem;
+
+  // Every member is checked before a byte is written: nothing is exported
+  // that LZH tools would refuse.
+  int problems = 0;
+  for (const WalkedMember& member : walk.members) {
+    const std::string problem = ExportProblem(engine, member);
+    if (problem.empty()) continue;
+    ReportProblem(packet, "member " + std::to_string(member.number) + " " + ShownText(member.header.fileName.Str()) +
+                              ": " + problem);
+    problems++;
+  }
+  if (problems > 0) return kExitProblem;
 
   ArchiveFile archive(target);
   if (!archive.Create()) {

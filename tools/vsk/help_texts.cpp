@@ -53,7 +53,9 @@ std::string HelpText(const std::string& command) {
        "usage: vsk export [--force] PACKET OUT.LZH\n"
        "Writes the packet as an LZH archive with level-0 headers (members as\n"
        "-lh0- or -lh1-, the same data and CRC-16), for any LZH tool to list, test\n"
-       "or extract. The descriptive fields are not carried.\n"},
+       "or extract. The descriptive fields are not carried. A member of another\n"
+       "method or one that fails its CRC-16 is named and nothing is written\n"
+       "(exit code 1).\n"},
   };
   const auto found = texts.find(command);
   return found == texts.end() ? std::string() : found->second;

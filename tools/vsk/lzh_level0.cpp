@@ -2,16 +2,34 @@
 // fixed fields little-endian, the name and the CRC-16.
 #include "tools/vsk/lzh_level0.h"
 
+#include <string_view>
+
 #include "engine/little_endian.h"
 
 namespace vsk {
+namespace {
+
+// One row per packet method that LZH tools read under a name of their own.
+struct MethodPair {
+  std::string_view packet, lzh;
+};
+constexpr MethodPair kMethods[] = {{"-vk0-", "-lh0-"}, {"-vk1-", "-lh1-"}};
+
+}  // namespace
+
+const char* LzhMethodOf(const MemberHeader& member) {
+  const std::string_view method(member.method.data(), member.method.size());
+  for (const MethodPair& pair : kMethods)
+    if (pair.packet == method) return pair.lzh.data();
+  return nullptr;
+}
 
 std::string Level0Header(const MemberHeader& member) {
   const std::string name = member.fileName.Str();
   std::string h(24 + name.size(), '\0');
   auto* bytes = reinterpret_cast<uint8_t*>(h.data());
   bytes[0] = static_cast<uint8_t>(22 + name.size());
-  h.replace(2, 5, member.MethodDigit() == '0' ? "-lh0-" : "-lh1-");
+  h.replace(2, 5, LzhMethodOf(member));
   PutLe32(bytes + 7, member.packedSize);
   PutLe32(bytes + 11, member.unpackedSize);
   PutLe16(bytes + 15, member.time);
