@@ -30,8 +30,10 @@ std::string HelpText(const std::string& command) {
       {"test",
        "usage: vsk test PACKET...\n"
        "Decodes every member and checks its CRC-16 and content identifier, the\n"
-       "header checksums and the title record. Prints one line per problem and a\n"
-       "summary; exit code 0 only when every packet is sound.\n"},
+       "header checksums and the title record. An identifier of the text before\n"
+       "one final end mark (byte 26), as the updater stores it, is sound too.\n"
+       "Prints one line per problem and a summary; exit code 0 only when every\n"
+       "packet is sound.\n"},
       {"extract",
        "usage: vsk extract [-d DIR] [--force] PACKET [MEMBER|NUMBER|MASK...]\n"
        "Writes the selected members (all when none is named) as files into DIR\n"
