@@ -85,13 +85,18 @@ void CheckedOpenUntyped(std::string_view name, UntypedFile& file, uint16_t recor
   auto entry = Find(cut);
   if (entry == table.entries.end()) {
     LinkEntry();
-    entry = table.entries.begin();
+    // The new entry is held apart until its file is open: an end through the
+    // error box then finds no entry of a file that never opened to close.
+    std::list<OpenFileEntry> opening;
+    opening.splice(opening.begin(), table.entries, table.entries.begin());
     SetErrorContext("OpenUntypefile - " + cut, AdviceText(), false);
-    while (host::DosError error = entry->file->Open(cut, host::OpenMode::ReadWrite)) {
+    while (host::DosError error = opening.front().file->Open(cut, host::OpenMode::ReadWrite)) {
       ErrorUnit().lastStatus = error;
       ShowErrorBox(TheErrorContext());
     }
-    entry->name = cut;
+    opening.front().name = cut;
+    table.entries.splice(table.entries.begin(), opening);
+    entry = table.entries.begin();
   }
   entry->stamp = ++table.useCounter;
   file.handle = entry->file;

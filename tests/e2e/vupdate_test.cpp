@@ -121,7 +121,9 @@ TEST(Vupdate, FatalStopsShowTheirMessageAndEndWithCodeOne) {
 
 // An old packet that is read-only cannot be opened for its conversion: the
 // checked open's error box (its rows are tested in-process) offers no retry,
-// and its key ends the run with code 0. Either end removes the private directory.
+// and its key ends the run with code 0. It is the only box: the file that
+// never opened is not closed again at the end. Either end removes the
+// private directory.
 TEST(Vupdate, AnOldPacketThatCannotBeOpenedEndsTheRunAfterTheErrorBox) {
   using namespace message_file_builder;
   ScratchDir work, packets, temp;
@@ -131,11 +133,12 @@ TEST(Vupdate, AnOldPacketThatCannotBeOpenedEndsTheRunAfterTheErrorBox) {
   fs::permissions(packets / "A.VSK", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::string updater = MakeUpdater(work.path(), PayloadOf(work.path(), {{"A.VSK", "new\r\n"}}));
   // The box waits for its key: without one the input runs out there.
-  const RunResult waiting = RunUpdater(updater, work.path(), packets.path(), "\r\r", temp.path());
+  const RunResult waiting = RunUpdater(updater, work.path(), packets.path(), "\r", temp.path());
   EXPECT_EQ(waiting.exitCode, 1);
   EXPECT_NE(waiting.err.find("end of input while waiting for a key"), std::string::npos) << waiting.err;
   EXPECT_TRUE(fs::is_empty(temp.path()));
-  const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r\r\r", temp.path());
+  // Enter for the directory, one key for the one box.
+  const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r\r", temp.path());
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_TRUE(fs::is_empty(temp.path()));
   EXPECT_EQ(ReadFileBytes(packets / "A.VSK"), old);  // neither converted nor added to
