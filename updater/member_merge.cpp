@@ -56,7 +56,8 @@ bool IsPacketFileName(const std::string& name) { return host::IsDosName(name); }
 bool IsMemberPresent(UpdateContext& ctx, MergeState& merge, const std::string& targetPath) {
   // The updater never creates a packet the operator does not have.
   if (!textutil::FileExists(targetPath)) return true;
-  if (!IsFormat30Packet(ctx, targetPath)) ConvertPacket(ctx, targetPath);
+  // A file that does not convert is left as it is; its members are not added.
+  if (!IsFormat30Packet(ctx, targetPath) && !ConvertPacket(ctx, targetPath)) return true;
   PacketEngine& engine = ctx.engine;
   OwnedDirectory target;
   engine.OpenPacket(targetPath);

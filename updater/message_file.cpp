@@ -88,6 +88,15 @@ host::DosError MessageFile::ReadRecord(uint32_t number, Record& record) {
   return file_.ReadAt(static_cast<int64_t>(number - 1) * kRecordSize, record.data(), kRecordSize, got);
 }
 
+host::DosError MessageFile::OpensWithAMessage(uint32_t recordCount, bool& opens) {
+  opens = false;
+  if (recordCount < 2) return 0;
+  MessageHeaderRecord header;
+  const host::DosError error = ReadRecord(2, header.bytes);
+  opens = error == 0 && header.OpensMessage() && header.BlockCount() > 0;
+  return error;
+}
+
 size_t ConvertTextBytes(const uint8_t* bytes, size_t count, std::vector<uint8_t>& buffer, size_t pos) {
   const size_t last = buffer.size() - 1;  // the last usable position
   const auto put = [&](size_t at, uint8_t b) { buffer[at - 1] = b; };

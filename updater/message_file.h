@@ -53,6 +53,9 @@ class MessageFile {
   host::DosError CountRecords(uint32_t& count);
   // Record `number` (1-based); a short or failed read leaves blanks.
   host::DosError ReadRecord(uint32_t number, Record& record);
+  // Whether the record after the packet header record opens a message (a
+  // known status flag and a block count above 0), as a message file starts.
+  host::DosError OpensWithAMessage(uint32_t recordCount, bool& opens);
 
   // The text of the message whose header is record `headerNumber`: the
   // blockCount - 1 records after it (those the file holds), converted into

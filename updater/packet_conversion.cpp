@@ -14,10 +14,12 @@
 #include "engine/legacy_archive.h"
 #include "engine/packet_messages.h"
 #include "host/dos_fs.h"
+#include "host/dos_path.h"
 #include "host/dos_search.h"
 #include "host/exclusive_create.h"
 #include "host/exit_chain.h"
 #include "host/status_codes.h"
+#include "textutil/cp437_case.h"
 #include "textutil/files.h"
 #include "textutil/numbers.h"
 #include "textutil/paths.h"
@@ -45,15 +47,6 @@ bool ReadLead(const std::string& path, uint8_t (&lead)[kLeadBytes], size_t& got)
   file.Read(lead, kLeadBytes, got);
   file.Close();
   return true;
-}
-
-// The directory part of a path as a directory to change to: without its
-// trailing "\" unless that is the root.
-std::string DirectoryToEnter(const std::string& path) {
-  std::string dir = textutil::JustDirectory(path);
-  if (dir.empty()) return ".";
-  if (dir.size() > 1 && dir.back() == '\\' && !textutil::IsRootOf(dir)) dir.pop_back();
-  return dir;
 }
 
 void ShowTime(UpdateContext& ctx) {
@@ -143,11 +136,54 @@ int ConvertMessages(UpdateContext& ctx, message_file::MessageFile& old, uint32_t
   return counter;
 }
 
-}  // namespace
+// Deletes a file when it goes: the message file taken out of an archive.
+class RemovedAtEnd {
+ public:
+  explicit RemovedAtEnd(std::string name) : name_(std::move(name)) {}
+  ~RemovedAtEnd() {
+    if (!name_.empty()) textutil::DeleteFile(name_);
+  }
+  RemovedAtEnd(const RemovedAtEnd&) = delete;
+  RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
 
-bool LeadIsFormat30(const uint8_t* bytes, size_t count) {
-  return count >= kLeadBytes && bytes[2] == '-' && bytes[3] == 'v' && bytes[4] == 'k';
+ private:
+  std::string name_;
+};
+
+// The title appended to the finished new packet, which must then open and
+// hold its members; the status of the first step that fails.
+uint16_t FinishNewPacket(const std::string& newFile, TitleRecord& title, int messages) {
+  PacketEngine probe;
+  probe.OpenPacket(newFile);
+  if (probe.PacketStatus == 0) probe.AppendTitle(title, static_cast<int16_t>(messages));
+  probe.ClosePacket();
+  if (probe.PacketStatus != 0) return probe.PacketStatus;
+  probe.OpenPacketForReading(newFile);
+  OwnedDirectory members;
+  TitleRecord back;
+  if (probe.PacketStatus == 0) probe.LoadDirectory(members, nullptr);
+  if (probe.PacketStatus == 0) probe.ReadTitle(back);
+  if (probe.PacketStatus == 0 && members->head == nullptr) probe.PacketStatus = status::kBadFormat;
+  probe.ClosePacket();
+  return probe.PacketStatus;
 }
+
+// A file that is neither a packet nor a message file (or one whose messages
+// give no member) is kept as it is and named once, on the normal screen.
+bool LeaveAsItIs(UpdateContext& ctx, const std::string& source, const std::string& path) {
+  ctx.checkedClose(source);
+  console::CloseWindowWithEffect(ctx.con);
+  // Every packet lies in the packet directory: its name alone tells it, however the path is spelt.
+  const std::string name = textutil::JustFilename(path);
+  const std::string key = textutil::UpperStr(name);
+  if (std::find(ctx.leftAsTheyAre.begin(), ctx.leftAsTheyAre.end(), key) == ctx.leftAsTheyAre.end()) {
+    ctx.leftAsTheyAre.push_back(key);
+    ctx.con.Print(name + ": not a packet and not a message file, left as it is\n");
+  }
+  return false;
+}
+
+}  // namespace
 
 bool LeadIsWrappedArchive(const uint8_t* bytes, size_t count) {
   if (count >= 2 && bytes[0] == 'P' && bytes[1] == 'K') return true;
@@ -155,10 +191,14 @@ bool LeadIsWrappedArchive(const uint8_t* bytes, size_t count) {
 }
 
 bool IsFormat30Packet(UpdateContext& ctx, const std::string& path) {
-  uint8_t lead[kLeadBytes];
-  size_t got = 0;
-  if (!ReadLead(path, lead, got)) ctx.showMessage("Error Check VESK pack", true);
-  return LeadIsFormat30(lead, got);
+  // The engine's own test, as every reader applies it: a packet may have
+  // bytes before its first header, and one whose members were all deleted
+  // is its end byte and title.
+  PacketEngine probe;
+  probe.OpenPacketForReading(path);
+  if (probe.PacketStatus != 0 && probe.PacketStatus != status::kNotAPacket)
+    ctx.showMessage("Error Check VESK pack", true);
+  return probe.PacketStatus == 0;
 }
 
 bool IsWrappedArchive(UpdateContext& ctx, const std::string& path) {
@@ -173,16 +213,22 @@ std::string NumberedMemberName(int number) { return textutil::NumberText(number,
 void UnwrapPacket(UpdateContext& ctx, std::string& path) {
   if (!IsWrappedArchive(ctx, path)) return;
   PacketEngine& engine = ctx.engine;
-  const std::string unpacked = textutil::ForceExtension(path, "___");
-  textutil::DeleteFile(unpacked);
+  const std::string archive = host::FullPath(path);
+  const std::string wanted = textutil::JustFilename(textutil::ForceExtension(archive, "___"));
+  const std::string unpacked = textutil::AddBackslash(ctx.memberDirectory) + wanted;
   console::FlushKeys(ctx.con);
   {
-    InDirectory archiveDir(DirectoryToEnter(path));
+    // Only NAME.___ is taken out, and into the run's own directory: no file
+    // beside the packet is created or replaced by another member, and a
+    // NAME.___ left there is never taken for the archive's.
+    InDirectory privateDir(ctx.memberDirectory);
     LegacyArchive reader(engine);
-    // Members are only ever extracted beside the archive.
-    engine.PacketStatus = archiveDir.Error();
-    if (engine.PacketStatus == 0) reader.OpenLegacyPacket(path);
-    if (engine.PacketStatus == 0) reader.ExtractLegacyFiles("*.*");
+    engine.PacketStatus = privateDir.Error();
+    textutil::DeleteFile(wanted);
+    if (engine.PacketStatus == 0) reader.OpenLegacyPacket(archive);
+    if (engine.PacketStatus == 0) reader.ExtractLegacyFiles(wanted);
+    // No member of that name is the missing message file below, not a reader failure.
+    if (engine.PacketStatus == status::kNoMatchingMember) engine.PacketStatus = 0;
     // The status is kept through the notice, so that the stop below names
     // the reader's failure rather than a missing file.
     if (const uint16_t failed = engine.PacketStatus) {
@@ -195,19 +241,15 @@ void UnwrapPacket(UpdateContext& ctx, std::string& path) {
     if (engine.PacketStatus == 0) engine.PacketStatus = status::kPacketExists;  // "Unable to create output file"
     ctx.showMessage("ERROR : VESK file. " + ctx.statusText(engine.PacketStatus), true);
   }
-  // The message file takes the packet's name in one rename: the archive
-  // stays under it until then.
-  const std::string renamed = textutil::ForceExtension(unpacked, "VSK");
-  const host::DosError error = textutil::FileExists(renamed) ? engine.ReplacePacketWith(unpacked, renamed)
-                                                              : host::RenameFile(unpacked, renamed);
-  if (error != 0) ctx.showMessage("ERROR : VESK file. " + ctx.statusText(error), true);
-  path = renamed;
+  path = unpacked;
 }
 
-void ConvertPacket(UpdateContext& ctx, std::string path) {
+bool ConvertPacket(UpdateContext& ctx, std::string path) {
   PacketEngine& engine = ctx.engine;
   path = textutil::CutTo(path, textutil::kPathCapacity);
-  UnwrapPacket(ctx, path);
+  std::string source = path;
+  UnwrapPacket(ctx, source);
+  const RemovedAtEnd unwrapped(source == path ? std::string() : source);
 
   console::OpenPanelWindow(ctx.con,
                            {.top = kWindowTop, .left = kWindowLeft, .height = kWindowHeight,
@@ -227,10 +269,13 @@ void ConvertPacket(UpdateContext& ctx, std::string path) {
     engine.PrintNotAPlainFile(newFile);
     StopOnBuildStatus(ctx, status::kAccessDenied);
   }
-  const std::shared_ptr<host::DosFile> oldFile = ctx.checkedOpen(path);
+  const std::shared_ptr<host::DosFile> oldFile = ctx.checkedOpen(source);
   message_file::MessageFile old(*oldFile);
   uint32_t recordCount = 0;
   if (const host::DosError error = old.CountRecords(recordCount)) ctx.stopOnStatus(error);
+  bool messageFile = false;
+  if (const host::DosError error = old.OpensWithAMessage(recordCount, messageFile)) ctx.stopOnStatus(error);
+  if (!messageFile) return LeaveAsItIs(ctx, source, path);
 
   message_file::Record first;
   old.ReadRecord(1, first);
@@ -256,16 +301,22 @@ void ConvertPacket(UpdateContext& ctx, std::string path) {
     engine.EndBuild();
   }
   ctx.stopOnStatus(engine.PacketStatus);
-
-  ctx.checkedClose(path);
+  if (messages == 0) {
+    textutil::DeleteFile(newFile);
+    return LeaveAsItIs(ctx, source, path);
+  }
+  // The new packet gets its title and is read back before it may replace
+  // the old file, so the packet appears whole with its title or not at all.
+  if (const uint16_t finished = FinishNewPacket(newFile, title, messages)) {
+    textutil::DeleteFile(newFile);
+    ctx.stopOnStatus(finished);
+  }
+  ctx.checkedClose(source);
   // The new packet replaces the old file in one step: a stop at any moment
   // leaves one of the two under the packet's name.
   if (const host::DosError error = engine.ReplacePacketWith(newFile, path)) ctx.stopOnStatus(error);
-  engine.OpenPacket(path);
-  if (engine.PacketStatus == 0) engine.AppendTitle(title, static_cast<int16_t>(messages));
-  engine.ClosePacket();
-  ctx.stopOnStatus(engine.PacketStatus);
   console::CloseWindowWithEffect(ctx.con);
+  return true;
 }
 
 void ConvertRemainingPackets(UpdateContext& ctx) {

@@ -9,19 +9,23 @@
 
 namespace updater {
 
-// The kind tests on a file's first bytes (fewer than five never match).
-bool LeadIsFormat30(const uint8_t* bytes, size_t count);
+// The archive kind test on a file's first bytes (fewer than five never match).
 bool LeadIsWrappedArchive(const uint8_t* bytes, size_t count);
 
-// The same on a file; one that cannot be opened stops the program.
+// The kind tests on a file; one that cannot be opened stops the program. A
+// format-3.0 packet is what the engine opens as one (bytes before the first
+// header allowed, an empty packet included).
 bool IsFormat30Packet(UpdateContext& ctx, const std::string& path);
 bool IsWrappedArchive(UpdateContext& ctx, const std::string& path);
 
-// Replaces a wrapped packet by the message file inside it; `path` then
-// names that file.
+// For a wrapped packet, takes the message file NAME.___ out of the archive
+// into the run's private directory; `path` then names that copy. Nothing
+// beside the packet is written.
 void UnwrapPacket(UpdateContext& ctx, std::string& path);
-// Unwraps and converts one old packet in place.
-void ConvertPacket(UpdateContext& ctx, std::string path);
+// Unwraps and converts one old packet in place. A file that is no message
+// file, or whose messages give no member, is left as it is and named once
+// on the normal screen; returns whether the packet was converted.
+bool ConvertPacket(UpdateContext& ctx, std::string path);
 // Converts every old packet of the packet directory, until an Esc.
 void ConvertRemainingPackets(UpdateContext& ctx);
 

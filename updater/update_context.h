@@ -44,6 +44,8 @@ struct UpdateContext {
   std::string packetDirectory;
   // Numbered member files are written here, never among the operator's files.
   std::string memberDirectory;
+  // Files the conversion left as they are, each named once.
+  std::vector<std::string> leftAsTheyAre;
 };
 
 }  // namespace updater

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "collection_builder.h"
+#include "lzh_peers.h"
 #include "message_file_builder.h"
 #include "test_support.h"
 #include "vupdate_support.h"
@@ -222,6 +224,100 @@ TEST(Vupdate, TheDemonstrationPacketIsSoundAfterItsUpdaterRun) {
   const RunResult test = RunProgram(PROGRAM_VSK, {"test", "SNIPPETS.VSK"}, "", work.path());
   EXPECT_EQ(test.exitCode, 0) << test.out << test.err;
   EXPECT_TRUE(test.out.ends_with(", sound\n")) << test.out;
+}
+
+// Every file of a folder with its bytes, to compare before and after a run.
+std::map<std::string, std::string> FolderContents(const fs::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(dir)) contents[entry.path().filename()] = ReadFileBytes(entry.path());
+  return contents;
+}
+
+// Only a message file is converted: a file the engine reads as a packet is
+// one (bytes before its first header included), and any other file, or a
+// message file that gives no member, is left as it is and named once.
+TEST(Vupdate, OnlyMessageFilesAreConvertedAndOtherFilesAreLeftAsTheyAre) {
+  using namespace message_file_builder;
+  ScratchDir scratch;
+  WritePacket(scratch / "P.VSK", {{"A.VSK", "in a packet\r\n"}});
+  Message blank;
+  blank.text = "some text";
+  blank.blockCount = "      ";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool named;  // reported as left as it is
+  } cases[] = {
+      {"packet after a prefix", std::string(300, 'j') + ReadFileBytes(scratch / "P.VSK"), false},
+      {"text", "Notes of the month\r\n" + std::string(400, 'n'), true},
+      {"empty file", "", true},
+      {"header record only", PacketHeader(true, "1", "Old"), true},
+      {"blank block counts", PacketHeader(true, "1", "Old") + MessageBytes(blank) + std::string(128, ' '), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir work, packets;
+    WriteFileBytes(packets / "A.VSK", c.bytes);
+    const auto before = FolderContents(packets.path());
+    const std::string updater = MakeUpdater(work.path(), PayloadOf(work.path(), {{"A.VSK", "new\r\n"}}));
+    for (int run = 0; run < 2; run++) {
+      const RunResult result = RunUpdater(updater, work.path(), packets.path(), "\r");
+      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+      EXPECT_EQ(result.out, c.named ? "A.VSK: not a packet and not a message file, left as it is\n" : "");
+    }
+    if (c.named) {
+      EXPECT_EQ(FolderContents(packets.path()), before);
+    } else {
+      EXPECT_EQ(ReadPacket(packets / "A.VSK").members.size(), 2u);
+    }
+  }
+}
+
+// Unwrapping takes only NAME.___ out of the archive, and not into the
+// packet folder: a member of another name never replaces the operator's
+// file of that name, and a NAME.___ beside an archive that holds none is
+// never converted in its place.
+TEST(Vupdate, UnwrappingTouchesNoOtherFileOfThePacketFolder) {
+  using namespace message_file_builder;
+  Message m;
+  m.text = "old snippet";
+  const std::string oldPacket = PacketHeader(true, "1", "Old") + MessageBytes(m) + std::string(128, ' ');
+  const struct {
+    const char* what;
+    std::vector<lzh_peers::Level0Member> archive;
+    int exitCode;
+  } cases[] = {
+      {"the packet and others", {lzh_peers::Stored("W.___", oldPacket), lzh_peers::Stored("CRT.VSK", "junk"),
+                                 lzh_peers::Stored("W.VSK", "junk"), lzh_peers::Stored("READ.ME", "read me")}, 0},
+      {"no packet inside", {lzh_peers::Stored("OTHER.TXT", "other")}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir work, packets;
+    WritePacket(packets / "CRT.VSK", {{"CRT.VSK", "the operator's\r\n"}});
+    WriteFileBytes(packets / "W.VSK", lzh_peers::Level0Archive(c.archive));
+    WriteFileBytes(packets / "W.___", oldPacket + oldPacket);  // stale: never taken for the archive's
+    const auto before = FolderContents(packets.path());
+    const std::string updater = MakeUpdater(work.path(), PayloadOf(work.path(), {{"CRT.VSK", "new\r\n"}}));
+    const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r\r");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    auto after = FolderContents(packets.path());
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(ReadPacket(packets / "CRT.VSK").members.size(), 2u);  // the payload's member added, nothing replaced
+    for (const auto& [name, bytes] : before) {
+      const bool target = name == "CRT.VSK" || (name == "W.VSK" && c.exitCode == 0);
+      if (!target) {
+        EXPECT_EQ(after[name], bytes) << name;
+      }
+    }
+    if (c.exitCode == 0) {
+      const Packet w = ReadPacket(packets / "W.VSK");
+      ASSERT_EQ(w.members.size(), 1u);
+      EXPECT_EQ(w.members[0].content, ConvertedText(m.text));
+    } else {
+      EXPECT_EQ(run.out, "ERROR : VESK file. Unable to create output file\n");
+    }
+  }
 }
 
 }  // namespace

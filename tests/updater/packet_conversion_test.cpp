@@ -112,18 +112,41 @@ TEST(MessageText, CountsPastTheEndReadOnlyTheFile) {
   EXPECT_EQ(Text(buffer, length), ConvertedText(m.text));
 }
 
-TEST(LeadTests, KindsOfPacketsByTheirFirstBytes) {
+TEST(LeadTests, ArchivesByTheirFirstBytes) {
   const struct {
     std::string lead;
-    bool format30, wrapped;
+    bool wrapped;
   } cases[] = {
-      {"\x20\x11-vk1-", true, false}, {"\x1d\x78-lh0-", false, true}, {"PK\x03\x04", false, true},
-      {"\x20\x11-v", false, false},    {"", false, false},              {"plain text", false, false},
+      {"\x20\x11-vk1-", false}, {"\x1d\x78-lh0-", true}, {"PK\x03\x04", true}, {"", false}, {"plain text", false},
   };
   for (const auto& c : cases) {
     const auto* b = reinterpret_cast<const uint8_t*>(c.lead.data());
-    EXPECT_EQ(updater::LeadIsFormat30(b, c.lead.size()), c.format30) << c.lead;
     EXPECT_EQ(updater::LeadIsWrappedArchive(b, c.lead.size()), c.wrapped) << c.lead;
+  }
+}
+
+// A packet is what the engine opens as one: bytes before its first header
+// or no member at all do not make it an old packet.
+TEST(KindTests, APacketIsWhatTheEngineOpens) {
+  ScratchDir dir;
+  collection_builder::WritePacket(dir / "P.VSK", {{"P.VSK", "text\r\n"}});
+  const std::string packet = ReadFileBytes(dir / "P.VSK");
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool format30;
+  } cases[] = {
+      {"packet", packet, true},
+      {"packet after a prefix", std::string(300, 'j') + packet, true},
+      {"empty packet", packet.substr(packet.size() - 130), true},
+      {"message file", PacketHeader(true, "1", "T") + MessageBytes(Message{}), false},
+      {"text", "Notes of the month\r\n", false},
+      {"empty file", "", false},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(dir / "K.VSK", c.bytes);
+    Harness h;
+    EXPECT_EQ(updater::IsFormat30Packet(*h.ctx, host::FullPath((dir / "K.VSK").string())), c.format30) << c.what;
   }
 }
 
@@ -224,7 +247,7 @@ TEST(ConvertPacket, PeerArchivesUnwrapAndConvert) {
     EXPECT_EQ(back.title.memberCount, 41) << lh1;
     ASSERT_EQ(back.members.size(), 41u) << lh1;
     EXPECT_EQ(back.members[40].content, ConvertedText(messages[40].text));
-    EXPECT_EQ(ReadFileBytes(dir / "READ.ME"), "extra member\r\n");  // other members stay beside it
+    EXPECT_FALSE(fs::exists(dir / "READ.ME"));  // only the message file is taken out, and not beside it
     EXPECT_FALSE(fs::exists(dir / "CRT.___"));
   }
 }
@@ -299,7 +322,7 @@ TEST(ConvertPacket, FaultsStopWithTheirTexts) {
     const char* shown;
   } cases[] = {
       {"new packet not created for want of memory", Kind::Create, 1, "Insufficient memory"},
-      {"messages not read for want of memory", Kind::Read, 3, "ERROR : out of memory"},
+      {"messages not read for want of memory", Kind::Read, 4, "ERROR : out of memory"},  // after the lead and records 2 and 1
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
