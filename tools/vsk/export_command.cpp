@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tools/vsk/commands.h"
-#include "engine/packet_messages.h"
 #include "tools/vsk/lzh_level0.h"
 #include "tools/vsk/shown_text.h"
 
@@ -63,14 +62,7 @@ std::string ExportProblem(PacketEngine& engine, const WalkedMember& member) {
   if (LzhMethodOf(member.header) == nullptr)
     return "method " + std::string(member.header.method.data(), member.header.method.size()) +
            " has no LZH counterpart";
-  engine.SetOutputSink([](const uint8_t*, size_t) {});
-  engine.PacketStatus = 0;
-  engine.ExtractMember(EntryOf(member), std::string());
-  engine.SetOutputSink(nullptr);
-  const uint16_t result = engine.PacketStatus;
-  engine.PacketStatus = 0;
-  if (status::Base(result) == status::Base(status::kBadCrc)) return "CRC-16 mismatch (the data are damaged)";
-  return result == 0 ? std::string() : PacketMessage(result);
+  return DecodeMember(engine, member, [](const uint8_t*, size_t) {});
 }
 
 }  // namespace

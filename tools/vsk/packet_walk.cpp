@@ -2,6 +2,8 @@
 #include "tools/vsk/packet_walk.h"
 
 #include "engine/packet_format.h"
+#include "engine/packet_messages.h"
+#include "host/status_codes.h"
 
 namespace vsk {
 namespace {
@@ -58,6 +60,17 @@ DirectoryEntry EntryOf(const WalkedMember& member) {
   entry.header = member.header;
   entry.dataPos = member.dataPos;
   return entry;
+}
+
+std::string DecodeMember(PacketEngine& engine, const WalkedMember& member, OutputSinkFn sink) {
+  engine.SetOutputSink(std::move(sink));
+  engine.PacketStatus = 0;
+  engine.ExtractMember(EntryOf(member), std::string());
+  engine.SetOutputSink(nullptr);
+  const uint16_t result = engine.PacketStatus;
+  engine.PacketStatus = 0;
+  if (status::Base(result) == status::Base(status::kBadCrc)) return "CRC-16 mismatch (the data are damaged)";
+  return result == 0 ? std::string() : PacketMessage(result);
 }
 
 }  // namespace vsk

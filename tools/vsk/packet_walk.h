@@ -35,5 +35,8 @@ struct PacketWalk {
 PacketWalk WalkPacket(PacketEngine& engine, const std::string& fileName);
 // A member as the engine's extraction wants it.
 DirectoryEntry EntryOf(const WalkedMember& member);
+// Decodes the member of the open packet into `sink`: "" when its data decode
+// to their CRC-16, otherwise what went wrong. The engine's status is left 0.
+std::string DecodeMember(PacketEngine& engine, const WalkedMember& member, OutputSinkFn sink);
 
 }  // namespace vsk

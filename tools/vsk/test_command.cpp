@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/content_id.h"
-#include "engine/packet_messages.h"
 #include "tools/vsk/commands.h"
 #include "tools/vsk/shown_text.h"
 
@@ -27,7 +26,7 @@ std::string MemberProblem(PacketEngine& engine, const WalkedMember& member, int6
   uint32_t beforeLast = kContentIdStart;
   uint32_t counted = 0;
   int lastByte = -1;
-  engine.SetOutputSink([&](const uint8_t* data, size_t length) {
+  const std::string problem = DecodeMember(engine, member, [&](const uint8_t* data, size_t length) {
     const size_t take = std::min<size_t>(length, h.unpackedSize - counted);
     if (take == 0) return;
     if (lastByte >= 0) {
@@ -38,13 +37,7 @@ std::string MemberProblem(PacketEngine& engine, const WalkedMember& member, int6
     lastByte = data[take - 1];
     counted += static_cast<uint32_t>(take);
   });
-  engine.PacketStatus = 0;
-  engine.ExtractMember(EntryOf(member), std::string());
-  engine.SetOutputSink(nullptr);
-  const uint16_t result = engine.PacketStatus;
-  engine.PacketStatus = 0;
-  if (status::Base(result) == status::Base(status::kBadCrc)) return "CRC-16 mismatch (the data are damaged)";
-  if (result != 0) return PacketMessage(result);
+  if (!problem.empty()) return problem;
   uint32_t identifier = beforeLast;
   if (lastByte >= 0) {
     const uint8_t last = static_cast<uint8_t>(lastByte);
