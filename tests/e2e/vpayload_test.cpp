@@ -36,6 +36,7 @@ TEST(Vpayload, FoldersBecomeMembersNamingTheirPackets) {
   const std::string updater = ReadFileBytes(dir / "UPDATE.EXE");
   ASSERT_GT(updater.size(), image.size());
   EXPECT_EQ(updater.substr(0, image.size()), image);
+  EXPECT_EQ(updater.find("an older payload"), std::string::npos);  // the new payload alone follows the image
   EXPECT_TRUE((fs::status(dir / "UPDATE.EXE").permissions() & fs::perms::owner_exec) != fs::perms::none);
   WriteFileBytes(dir / "PAYLOAD.VSK", updater.substr(image.size()));
 
@@ -54,6 +55,15 @@ TEST(Vpayload, FoldersBecomeMembersNamingTheirPackets) {
   EXPECT_FALSE(fs::exists(dir / "UPDATE.EXE.VSK"));
 }
 
+TEST(Vpayload, ASnippetJustBelowTheLimitIsTaken) {
+  ScratchDir dir;
+  fs::create_directories(dir / "src" / "SORT");
+  WriteFileBytes(dir / "src" / "SORT" / "EDGE.PAS", "{VESK=A,B,C}\r\n" + std::string(63999 - 14, 'x'));
+  const auto run = RunProgram(PROGRAM_VPAYLOAD, {"src", kImage, "UPDATE.EXE"}, "", dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "UPDATE.EXE: 1 snippets\n");
+}
+
 TEST(Vpayload, WhatItCannotTakeIsNamedAndNothingIsWritten) {
   const struct {
     const char* folder;
@@ -66,6 +76,8 @@ TEST(Vpayload, WhatItCannotTakeIsNamedAndNothingIsWritten) {
       {"SORT.BAK.VSK", "A.PAS", "{VESK=A,B,C}\r\nx\r\n", nullptr},
       {"SORT", "BIG.PAS", "{VESK=A,B,C}\r\n" + std::string(64000, 'x'),
        "vpayload: SORT\\BIG.PAS: 64014 bytes (64000 byte limit)\n"},
+      {"SORT", "EDGE.PAS", "{VESK=A,B,C}\r\n" + std::string(64000 - 14, 'x'),
+       "vpayload: SORT\\EDGE.PAS: 64000 bytes (64000 byte limit)\n"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;

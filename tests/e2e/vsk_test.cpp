@@ -268,6 +268,22 @@ TEST(Vsk, SearchFindsMembersHoldingEveryWordInAnyCase) {
   EXPECT_NE(author.out.find("WORDS.PAS"), std::string::npos) << author.out;
   EXPECT_EQ(Vsk({"search", "coll", "nothing-like-this"}, dir.path()).exitCode, 1);
   EXPECT_EQ(Vsk({"search", "coll"}, dir.path()).exitCode, 2);
+  // Letters at both ends of the alphabet compare without regard to case.
+  WriteFileBytes(dir / "coll" / "ZA.VSK", IdentifiedMember("Z.PAS", "z\r\n", "ZAPPA", "Lazy ants", "BAZAAR") +
+                                               std::string(1, '\0') + Title("Za", 1));
+  for (const char* word : {"zap", "LAZY", "azaa", "aNtS"}) {
+    const RunResult found = Vsk({"search", "coll/ZA.VSK", "--", word}, dir.path());
+    EXPECT_EQ(found.exitCode, 0) << word;
+    EXPECT_NE(found.out.find("Z.PAS"), std::string::npos) << word << ": " << found.out;
+  }
+}
+
+TEST(Vsk, ExtractOfANameNoMemberHasFails) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "P.VSK", CollectionPacket());
+  const RunResult run = Vsk({"extract", "P.VSK", "NOSUCH.PAS"}, dir.path());
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_FALSE(fs::exists(dir / "NOSUCH.PAS"));
 }
 
 TEST(Vsk, ExportedPacketsPassLhasaAndExtractToTheSameFiles) {
