@@ -1,8 +1,9 @@
 // Benchmark program: the file-system work of a packet rewrite and nothing
-// else, as the floor a whole add is measured against: the packet renamed
-// aside, copied in the kernel under a second name, flushed, put in place,
-// the directory flushed and the old copy removed.
+// else, as the floor a whole add is measured against: the packet locked,
+// copied in the kernel under a second name beside it, flushed, renamed over
+// the packet, and the directory flushed.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,20 +18,20 @@ bool Fail(const std::string& what) {
 }
 
 bool Replace(const std::string& packet) {
-  const std::string old = packet + ".old", fresh = packet + ".new";
-  if (rename(packet.c_str(), old.c_str()) != 0) return Fail(packet);
-  const int in = open(old.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (in < 0 || out < 0) return Fail(fresh);
+  const std::string fresh = packet + ".new";
+  const int in = open(packet.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0 || flock(in, LOCK_EX) != 0) return Fail(packet);
+  const int out = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (out < 0) return Fail(fresh);
   for (ssize_t got; (got = copy_file_range(in, nullptr, out, nullptr, 1 << 20, 0)) != 0;)
     if (got < 0) return Fail(fresh);
-  if (fsync(out) != 0 || close(out) != 0) return Fail(fresh);
-  close(in);
+  if (fchmod(out, 0644) != 0 || fsync(out) != 0 || close(out) != 0) return Fail(fresh);
   if (rename(fresh.c_str(), packet.c_str()) != 0) return Fail(packet);
   const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0 || fsync(dir) != 0) return Fail(".");
   close(dir);
-  return unlink(old.c_str()) == 0 || Fail(old);
+  close(in);
+  return true;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 # line to the title in the new packet, against copying that packet with cp,
 # in one hyperfine run. vesk reads its title line from a file, given as its
 # standard input by bench_with_input (no shell); cp is also timed through it.
-# The floor of any safe rewrite is timed too: the packet renamed aside,
-# copied, flushed, put in place, the directory flushed and the old copy
-# removed (bench_durable_replace), which cp alone never pays for. Every run
-# starts with nothing waiting to be written, as a packet at rest.
+# The floor of any safe rewrite is timed too: the packet locked, copied
+# beside itself, flushed, renamed over and the directory flushed
+# (bench_durable_replace), which cp alone never pays for. Every run starts
+# with nothing waiting to be written, as a packet at rest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
