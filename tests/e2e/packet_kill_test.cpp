@@ -65,21 +65,18 @@ class PacketKill : public VeskRun {
     return testing_support::RunProgram("/usr/bin/env", op.args, op.input, op.dir);
   }
 
-  // Kills the operation at random moments within its usual length. After
-  // each kill the packet must be the old one (`IsOld`) or the whole new one
-  // (`isNew`); the next normal run then ends 0 with the new one in place:
-  // the operation again when the old packet was left, else a title edit
-  // that keeps the title (a writer that finds whatever the kill left).
-  void KillAtRandom(const Operation& op, const std::function<void()>& reset, const std::function<bool()>& isNew) {
+  // Runs the operation whole once to learn its length, then, trial by
+  // trial: `reset`, a start, SIGKILL at a random moment within that length,
+  // and `afterKill`, which judges what the kill left and runs the next
+  // normal run. No leftover may stay beside the packet after that.
+  void KillAtRandom(const Operation& op, const std::function<void()>& reset, const std::function<void()>& afterKill) {
     reset();
     const auto start = std::chrono::steady_clock::now();
     const testing_support::RunResult whole = RunWhole(op);
     ASSERT_EQ(whole.exitCode, 0) << whole.out << whole.err;
-    ASSERT_TRUE(isNew());
     const auto length = std::chrono::steady_clock::now() - start;
     std::mt19937 random(20270102);
     std::uniform_int_distribution<int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(length).count());
-    int leftOld = 0;
     for (int trial = 0; trial < Trials(); ++trial) {
       SCOPED_TRACE("trial " + std::to_string(trial));
       reset();
@@ -90,15 +87,27 @@ class PacketKill : public VeskRun {
       int status = 0;
       waitpid(child, &status, 0);
       ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Work() / "P.VSK"))) << "the packet left its name";
+      afterKill();
+      if (HasFatalFailure()) return;
+      EXPECT_FALSE(fs::exists(Work() / "P.)1(") || fs::exists(Work() / "P.)2("));
+    }
+  }
+
+  // After each kill the packet must be the old one (`IsOld`) or the whole new
+  // one (`isNew`); the next normal run then ends 0 with the new one in place:
+  // the operation again when the old packet was left, else a title edit that
+  // keeps the title (a writer that finds whatever the kill left).
+  void KillAndFinish(const Operation& op, const std::function<void()>& reset, const std::function<bool()>& isNew) {
+    int leftOld = 0;
+    KillAtRandom(op, reset, [&] {
       const bool old = IsOld();
       ASSERT_TRUE(old || isNew()) << "neither the old packet nor the whole new one";
       leftOld += old ? 1 : 0;
       const testing_support::RunResult next = old ? RunWhole(op) : Vesk({"/U", "P"}, "\r");
       ASSERT_EQ(next.exitCode, 0) << next.out << next.err;
       ASSERT_TRUE(isNew()) << "the next run did not finish the work";
-      EXPECT_FALSE(fs::exists(Work() / "P.)1(") || fs::exists(Work() / "P.)2("));
-    }
-    // The moments must have met the work under way, not only before or after it.
+    });
+    // The moments must have met the work under way, not only after it.
     EXPECT_GT(leftOld, 0);
   }
 
@@ -142,20 +151,20 @@ TEST_F(PacketKill, AddsKilledAnywhereLeaveTheOldPacketOrTheNewOne) {
   std::vector<std::string> added = oldNames_;
   added.push_back("BIG.PAS");
   // Enter keeps the title, Y takes the file over the size limit.
-  KillAtRandom({VeskArgs({"/A", "P", "BIG.PAS"}), "\rY", Work()}, [&] { Reset(); },
+  KillAndFinish({VeskArgs({"/A", "P", "BIG.PAS"}), "\rY", Work()}, [&] { Reset(); },
                [&] { return Names("P.VSK") == added && Title("P.VSK").memberCount == 41; });
 }
 
 TEST_F(PacketKill, DeletesKilledAnywhereLeaveTheOldPacketOrTheNewOne) {
   MakeLargePacket();
   const std::vector<std::string> left(oldNames_.begin() + 1, oldNames_.end());
-  KillAtRandom({VeskArgs({"/D", "P", "1"}), "", Work()}, [&] { Reset(); },
+  KillAndFinish({VeskArgs({"/D", "P", "1"}), "", Work()}, [&] { Reset(); },
                [&] { return Names("P.VSK") == left && Title("P.VSK").memberCount == 39; });
 }
 
 TEST_F(PacketKill, TitleChangesKilledAnywhereLeaveTheOldTitleOrTheNewOne) {
   MakeLargePacket();
-  KillAtRandom({VeskArgs({"/U", "P"}), "Renamed\r", Work()}, [&] { Reset(); },
+  KillAndFinish({VeskArgs({"/U", "P"}), "Renamed\r", Work()}, [&] { Reset(); },
                [&] { return Names("P.VSK") == oldNames_ && Title("P.VSK").title.Str() == "RENAMED"; });
 }
 
@@ -182,30 +191,18 @@ TEST_F(PacketKill, MergesKilledAnywhereLeaveTheOldPacketOrTheNewOne) {
     return names.size() - oldNames_.size();
   };
   const Operation merge{{"VESK=" + Work().string(), "TMPDIR=" + updaterTemp.path().string(), updater}, "\r", dir};
-  Reset();
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunWhole(merge).exitCode, 0);
-  ASSERT_EQ(mergedCount(), payload.size());
-  std::mt19937 random(20270102);
-  std::uniform_int_distribution<int64_t> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
-  for (int trial = 0; trial < Trials(); ++trial) {
-    SCOPED_TRACE("trial " + std::to_string(trial));
-    Reset();
-    fs::remove(dir / "VESK9411.DDD");
-    const pid_t child = Start("/usr/bin/env", merge.args, merge.input, merge.dir);
-    ASSERT_GT(child, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Work() / "P.VSK"))) << "the packet left its name";
-    ASSERT_LE(mergedCount(), payload.size()) << "the packet is not the old one with some merged members";
-    const testing_support::RunResult next = RunWhole(merge);
-    ASSERT_EQ(next.exitCode, 0) << next.out << next.err;
-    ASSERT_EQ(mergedCount(), payload.size()) << "the next run did not finish the merge";
-    EXPECT_FALSE(fs::exists(Work() / "P.)1(") || fs::exists(Work() / "P.)2("));
-  }
+  KillAtRandom(
+      merge,
+      [&] {
+        Reset();
+        fs::remove(dir / "VESK9411.DDD");
+      },
+      [&] {
+        ASSERT_LE(mergedCount(), payload.size()) << "the packet is not the old one with some merged members";
+        const testing_support::RunResult next = RunWhole(merge);
+        ASSERT_EQ(next.exitCode, 0) << next.out << next.err;
+        ASSERT_EQ(mergedCount(), payload.size()) << "the next run did not finish the merge";
+      });
   fs::remove(dir / "VESK9411.DDD");
 }
 

@@ -72,6 +72,19 @@ class VeskWorkDir : public VeskRun {
     return status;
   }
 
+  // Where a user's place is: "$$FM$$" in a PKTMP folder, or the one named
+  // for the user in the temporary folder.
+  struct Place {
+    const char* where;
+    fs::path place;
+    std::string pktmp;
+  };
+  std::vector<Place> Places() {
+    fs::create_directories(scratch_ / "pktmp");
+    return {{"PKTMP", scratch_ / "pktmp" / "$$FM$$", (scratch_ / "pktmp").string()},
+            {"temporary folder", UserPlace(), ""}};
+  }
+
   // True when a file of `name` lies anywhere below `dir`.
   static bool HoldsFile(const fs::path& dir, const std::string& name) {
     for (const auto& entry : fs::recursive_directory_iterator(dir))
@@ -98,16 +111,9 @@ TEST_F(VeskWorkDir, PktmpNamesTheFolderThatHoldsIt) {
 // A link where the place would be, in PKTMP or in the temporary folder,
 // neither stops the run nor receives a copy: a fresh private place does.
 TEST_F(VeskWorkDir, ALinkWhereThePlaceWouldBeGivesWayToAFreshOne) {
-  const fs::path folder = scratch_ / "pktmp";
-  fs::create_directory(folder);
   fs::create_directory(scratch_ / "elsewhere");
   testing_support::WriteFileBytes(scratch_ / "elsewhere" / "KEEP.TXT", "keep");
-  const struct {
-    const char* where;
-    fs::path place;
-    std::string pktmp;
-  } cases[] = {{"PKTMP", folder / "$$FM$$", folder.string()}, {"temporary folder", UserPlace(), ""}};
-  for (const auto& c : cases) {
+  for (const Place& c : Places()) {
     SCOPED_TRACE(c.where);
     fs::create_directory_symlink(scratch_ / "elsewhere", c.place);
     const testing_support::RunResult run = Vesk({"/A", "PKT", "X.PAS"}, "\r", c.pktmp);
@@ -117,20 +123,13 @@ TEST_F(VeskWorkDir, ALinkWhereThePlaceWouldBeGivesWayToAFreshOne) {
     EXPECT_TRUE(fs::is_symlink(c.place));
     fs::remove(c.place);
   }
-  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(fs::is_empty(scratch_ / "pktmp"));
 }
 
 // Another user's directory at the place's name: as root the test makes one.
 TEST_F(VeskWorkDir, AStrangersPlaceNeitherStopsARunNorReceivesItsCopies) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a directory to another user";
-  const fs::path folder = scratch_ / "pktmp";
-  fs::create_directory(folder);
-  const struct {
-    const char* where;
-    fs::path place;
-    std::string pktmp;
-  } cases[] = {{"PKTMP", folder / "$$FM$$", folder.string()}, {"temporary folder", UserPlace(), ""}};
-  for (const auto& c : cases) {
+  for (const Place& c : Places()) {
     SCOPED_TRACE(c.where);
     fs::create_directory(c.place);
     fs::permissions(c.place, fs::perms::all);
