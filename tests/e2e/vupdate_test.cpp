@@ -70,6 +70,20 @@ TEST(Vupdate, APayloadJoinsThreePacketsOnceAndOnlyOnce) {
   EXPECT_EQ(Packets(packets.path()), before);
 }
 
+// A rewrite of the older kind, which renamed the packet aside, was cut
+// short: the packet is only its NAME.)1(. The updater puts it back before
+// it decides that the packet is missing, and merges into it.
+TEST(Vupdate, APacketLeftAsideByAnInterruptedRewriteIsPutBackAndMerged) {
+  ScratchDir work, packets;
+  WritePacket(packets / "A.VSK", {{"A.VSK", "a one\r\n"}});
+  fs::rename(packets / "A.VSK", packets / "A.)1(");
+  const std::string updater = MakeUpdater(work.path(), PayloadOf(work.path(), {{"A.VSK", "new for a\r\n"}}));
+  const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_FALSE(fs::exists(packets / "A.)1("));
+  EXPECT_EQ(ReadPacket(packets / "A.VSK").members.size(), 2u);
+}
+
 TEST(Vupdate, WithoutAPayloadTheFallbackPacketIsUsedAndKept) {
   ScratchDir work, packets;
   WritePacket(packets / "A.VSK", {{"A.VSK", "a one\r\n"}});
