@@ -154,6 +154,117 @@ void ConsultResultHook(PacketEngine& engine, const MemberHeader& header) {
     engine.PacketStatus = 0;
 }
 
+// One add's merge of the sorted files into the old packet's members, in
+// member order (directory, name, extension): a file whose turn comes is
+// offered as a new member (or in the place of the member of its exact
+// name), a member a file replaces by its stored name is offered in its
+// place, and every other member is copied as it is.
+class AddMerge {
+ public:
+  AddMerge(PacketEngine& engine, std::vector<MemberPlace> members, const MaskList& files)
+      : engine_(engine), members_(std::move(members)), kept_(engine) {
+    // Every name the new packet will hold, to refuse a second member of one name.
+    taken_ = NamesTheFilesTake(engine, members_, files);
+    replacements_ = ReplacementsByStoredName(engine, members_, taken_, files);
+    for (const auto& [member, file] : replacements_) replacing_.insert(file);
+    next_ = files.head;
+  }
+
+  // Until files and members are used up, or the status stops the merge.
+  void Run() {
+    while ((next_ || at_ < members_.size()) && engine_.PacketStatus == 0) {
+      const MemberPlace* m = at_ < members_.size() ? &members_[at_] : nullptr;
+      if (next_ && replacing_.count(next_)) {
+        next_ = next_->next;  // offered in the place of the member it replaces
+      } else if (next_ && (!m || CompareToMember(*next_, m->fileName.View()) <= 0)) {
+        OfferFile(*next_, m);
+        next_ = next_->next;
+      } else if (const auto found = replacements_.find(at_); found != replacements_.end()) {
+        ReplaceInPlace(*found->second, *m);
+        ++at_;
+      } else {
+        kept_.Add(*m);
+        ++at_;
+      }
+    }
+    kept_.Flush();
+  }
+
+ private:
+  // The file comes before member `m` (null: after the last): it is frozen
+  // as a new member, or in m's place when it bears m's exact stored name.
+  void OfferFile(const MaskEntry& file, const MemberPlace* m) {
+    kept_.Flush();
+    if (engine_.PacketStatus != 0) return;
+    std::string candidate = CandidatePath(file);
+    const bool replaces = m && candidate == m->fileName.Str();
+    MemberHeader working = m ? HeaderAt(engine_, *m) : MemberHeader{};
+    if (engine_.PacketStatus != 0 || IsRewriteFile(file, engine_)) return;
+    const std::string stored = StoredMemberName(engine_, candidate);
+    const std::string key = SameFileKey(stored);
+    // The member replaced counts once among the taken names when the new one keeps its name.
+    const bool keepsName = replaces && key == SameFileKey(m->fileName.Str());
+    if (taken_[key].count > (keepsName ? 1u : 0u)) {
+      // Two members of one name could not be told apart by name: refused.
+      working.fileName.Assign(stored);
+      engine_.PacketStatus = kMemberNameTaken;
+      ConsultResultHook(engine_, working);
+      return;
+    }
+    engine_.MemberNumber = replaces ? static_cast<int32_t>(at_ + 1) : 0;
+    if (engine_.FilterHook && !engine_.FilterHook(candidate, working)) return;
+    engine_.FreezeFile(candidate, working);
+    const bool frozen = engine_.PacketStatus == 0;
+    if (frozen && !keepsName) ++taken_[key].count;
+    ConsultResultHook(engine_, working);
+    // A failure passed over keeps the member it would have replaced.
+    if (replaces && frozen) ++at_;
+  }
+
+  // Member `m` (at `at_`) replaced in its place, keeping its stored name, by
+  // the file that has that name; a file the filter rejects, or a failure
+  // passed over, keeps the old member.
+  void ReplaceInPlace(const MaskEntry& file, const MemberPlace& m) {
+    kept_.Flush();
+    if (engine_.PacketStatus != 0) return;
+    std::string candidate = CandidatePath(file);
+    MemberHeader working = HeaderAt(engine_, m);
+    if (engine_.PacketStatus != 0) return;
+    bool frozen = false;
+    engine_.MemberNumber = static_cast<int32_t>(at_ + 1);
+    if (!IsRewriteFile(file, engine_) && (!engine_.FilterHook || engine_.FilterHook(candidate, working))) {
+      FreezeFileAs(engine_, candidate, m.fileName.Str(), working);
+      frozen = engine_.PacketStatus == 0;
+      ConsultResultHook(engine_, working);
+    }
+    if (!frozen && engine_.PacketStatus == 0) kept_.Add(m);
+  }
+
+  PacketEngine& engine_;
+  std::vector<MemberPlace> members_;
+  NameTable taken_;
+  std::map<size_t, const MaskEntry*> replacements_;
+  std::set<const MaskEntry*> replacing_;
+  const MaskEntry* next_ = nullptr;  // the next file to offer
+  size_t at_ = 0;                    // the member of the old packet the merge stands at
+  RunCopier kept_;
+};
+
+// The old members an add merges with: none for a new packet; a header that
+// cannot be read is a bad format. The source stands at the first header.
+std::vector<MemberPlace> MembersToMergeWith(PacketEngine& engine) {
+  std::vector<MemberPlace> members;
+  if (engine.NewPacket) {
+    engine.NewPacket = false;
+  } else {
+    members = ReadMemberPlaces(engine);
+    if (engine.PacketStatus != 0 && engine.PacketStatus != host::dos::kOutOfMemory)
+      engine.PacketStatus = status::kBadFormat;
+  }
+  if (engine.PacketStatus == 0) engine.PacketStatus = engine.PacketFile.Seek(engine.FirstHeaderPos);
+  return members;
+}
+
 }  // namespace
 
 void PacketEngine::AddFiles(const MaskList& selection) {
@@ -163,93 +274,19 @@ void PacketEngine::AddFiles(const MaskList& selection) {
   }
   BeginCompressingRewrite(*this);
   if (PacketStatus != 0) return;
-
   OwnedMaskList files;
   ExpandMasks(selection, files);
-  if (PacketStatus != 0) {
-    AbortRewrite();
-    return;
-  }
-  SortFileList(files);
-
   std::vector<MemberPlace> members;
-  if (NewPacket) {
-    NewPacket = false;
-  } else {
-    members = ReadMemberPlaces(*this);
-    if (PacketStatus != 0 && PacketStatus != host::dos::kOutOfMemory) PacketStatus = status::kBadFormat;
+  if (PacketStatus == 0) {
+    SortFileList(files);
+    members = MembersToMergeWith(*this);
   }
-  if (PacketStatus == 0) PacketStatus = PacketFile.Seek(FirstHeaderPos);
   if (PacketStatus != 0) {
     AbortRewrite();
     return;
   }
   if (OpenNoticeHook) OpenNoticeHook(PacketName);
-
-  // Every name the new packet will hold, to refuse a second member of one name.
-  NameTable takenNames = NamesTheFilesTake(*this, members, files);
-  const std::map<size_t, const MaskEntry*> replacements = ReplacementsByStoredName(*this, members, takenNames, files);
-  std::set<const MaskEntry*> replacing;
-  for (const auto& [member, file] : replacements) replacing.insert(file);
-
-  const MaskEntry* f = files->head;
-  size_t at = 0;  // the member of the old packet the merge stands at
-  RunCopier kept(*this);
-  while ((f || at < members.size()) && PacketStatus == 0) {
-    const MemberPlace* m = at < members.size() ? &members[at] : nullptr;
-    if (f && replacing.count(f)) {
-      f = f->next;  // offered in the place of the member it replaces
-    } else if (f && (!m || CompareToMember(*f, m->fileName.View()) <= 0)) {
-      kept.Flush();
-      if (PacketStatus != 0) break;
-      std::string candidate = CandidatePath(*f);
-      const bool replaces = m && candidate == m->fileName.Str();
-      MemberHeader working = m ? HeaderAt(*this, *m) : MemberHeader{};
-      if (PacketStatus != 0) break;
-      if (!IsRewriteFile(*f, *this)) {
-        const std::string stored = StoredMemberName(*this, candidate);
-        const std::string key = SameFileKey(stored);
-        // The member replaced counts once among the taken names when the new one keeps its name.
-        const bool keepsName = replaces && key == SameFileKey(m->fileName.Str());
-        if (takenNames[key].count > (keepsName ? 1u : 0u)) {
-          // Two members of one name could not be told apart by name: refused.
-          working.fileName.Assign(stored);
-          PacketStatus = kMemberNameTaken;
-          ConsultResultHook(*this, working);
-        } else if (MemberNumber = replaces ? static_cast<int32_t>(at + 1) : 0;
-                   !FilterHook || FilterHook(candidate, working)) {
-          FreezeFile(candidate, working);
-          const bool frozen = PacketStatus == 0;
-          if (frozen && !keepsName) ++takenNames[key].count;
-          ConsultResultHook(*this, working);
-          // A failure passed over keeps the member it would have replaced.
-          if (replaces && frozen) ++at;
-        }
-      }
-      f = f->next;
-    } else if (const auto found = replacements.find(at); found != replacements.end()) {
-      kept.Flush();
-      if (PacketStatus != 0) break;
-      // The member keeps its stored name and its place; a file the filter
-      // rejects, or a failure passed over, keeps the old member.
-      std::string candidate = CandidatePath(*found->second);
-      MemberHeader working = HeaderAt(*this, *m);
-      if (PacketStatus != 0) break;
-      bool frozen = false;
-      MemberNumber = static_cast<int32_t>(at + 1);
-      if (!IsRewriteFile(*found->second, *this) && (!FilterHook || FilterHook(candidate, working))) {
-        FreezeFileAs(*this, candidate, m->fileName.Str(), working);
-        frozen = PacketStatus == 0;
-        ConsultResultHook(*this, working);
-      }
-      if (!frozen && PacketStatus == 0) kept.Add(*m);
-      ++at;
-    } else {
-      kept.Add(*m);
-      ++at;
-    }
-  }
-  kept.Flush();
+  AddMerge(*this, std::move(members), files.Get()).Run();
   if (PacketStatus == 0)
     FinishRewrite();
   else

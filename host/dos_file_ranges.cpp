@@ -33,6 +33,51 @@ DosError CopyErrorFromErrno(int errnum) {
   return DosErrorFromErrno(errnum, writing ? Operation::Write : Operation::Read);
 }
 
+// The range in the kernel (copy_file_range), as much of `want` as it takes;
+// `done` grows by what was copied. `unsupported` when the kernel cannot copy
+// between these files at all (then nothing was copied).
+DosError KernelCopy(int from, off_t& position, int to, size_t want, size_t& done, bool& unsupported) {
+  while (done < want) {
+    const ssize_t n = copy_file_range(from, &position, to, nullptr, want - done, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && done == 0 && KernelCopyUnsupported(errno)) {
+      unsupported = true;
+      return dos::kOk;
+    }
+    if (n < 0) return CopyErrorFromErrno(errno);
+    if (n == 0) return dos::kDiskReadError;  // the source ends inside the range
+    done += static_cast<size_t>(n);
+  }
+  return dos::kOk;
+}
+
+DosError WriteAll(int to, const char* bytes, size_t count) {
+  for (size_t written = 0; written < count;) {
+    const ssize_t w = write(to, bytes + written, count - written);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Write);
+    if (w == 0) return dos::kDiskWriteError;
+    written += static_cast<size_t>(w);
+  }
+  return dos::kOk;
+}
+
+// The rest of the range through a buffer of this process, made on first use.
+DosError BufferedCopy(int from, off_t& position, int to, size_t want, size_t& done, std::unique_ptr<char[]>& block) {
+  if (!block) block.reset(new (std::nothrow) char[kFallbackBlock]);
+  if (!block) return dos::kOutOfMemory;
+  while (done < want) {
+    const ssize_t n = pread(from, block.get(), std::min(want - done, kFallbackBlock), position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
+    if (n == 0) return dos::kDiskReadError;
+    if (DosError error = WriteAll(to, block.get(), static_cast<size_t>(n))) return error;
+    position += n;
+    done += static_cast<size_t>(n);
+  }
+  return dos::kOk;
+}
+
 }  // namespace
 
 DosError DosFile::ReadAt(int64_t position, void* buffer, size_t count, size_t& got) {
@@ -57,35 +102,13 @@ DosError DosFile::CopyRangeTo(DosFile& target, int64_t position, uint64_t count)
     if (DosError error = fault::Check(fault::Kind::Write)) return error;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(count, kCopyChunk));
     size_t done = 0;
-    while (kernelCopy && done < want) {
-      ssize_t n = copy_file_range(fd_, &from, target.fd_, nullptr, want - done, 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && done == 0 && KernelCopyUnsupported(errno)) {
-        kernelCopy = false;
-        break;
-      }
-      if (n < 0) return CopyErrorFromErrno(errno);
-      if (n == 0) return dos::kDiskReadError;  // the source ends inside the range
-      done += static_cast<size_t>(n);
+    bool unsupported = false;
+    if (kernelCopy) {
+      if (DosError error = KernelCopy(fd_, from, target.fd_, want, done, unsupported)) return error;
+      kernelCopy = !unsupported;
     }
-    while (!kernelCopy && done < want) {
-      if (!block) block.reset(new (std::nothrow) char[kFallbackBlock]);
-      if (!block) return dos::kOutOfMemory;
-      const size_t part = std::min(want - done, kFallbackBlock);
-      ssize_t n = pread(fd_, block.get(), part, from);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
-      if (n == 0) return dos::kDiskReadError;
-      for (ssize_t written = 0; written < n;) {
-        ssize_t w = write(target.fd_, block.get() + written, static_cast<size_t>(n - written));
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Write);
-        if (w == 0) return dos::kDiskWriteError;
-        written += w;
-      }
-      from += n;
-      done += static_cast<size_t>(n);
-    }
+    if (!kernelCopy)
+      if (DosError error = BufferedCopy(fd_, from, target.fd_, want, done, block)) return error;
     // Writing back each full chunk while the next is copied leaves less for
     // the flush that must follow (small copies would only make small writes);
     // a failure here shows again in that flush.
