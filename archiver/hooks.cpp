@@ -35,7 +35,7 @@ bool FilterFile(RunState& run, std::string& candidate, MemberHeader& header) {
   if (run.Mode == ModeFreshen) {
     // The operator's own file is never rewritten: its copy is prepared and compressed instead.
     const std::string copy = textutil::AddBackslash(run.WorkDir) + textutil::JustFilename(candidate);
-    run.engine.PacketStatus = CopyFile(run.con, candidate, copy);
+    run.engine.PacketStatus = MakeWorkCopy(run, candidate, copy);
     if (run.engine.PacketStatus != 0) {
       run.FailedFile = DescribeFailedFile(candidate, run.engine.PacketStatus);
       return false;
@@ -43,7 +43,7 @@ bool FilterFile(RunState& run, std::string& candidate, MemberHeader& header) {
     candidate = copy;
   }
   run.ReplacedNumber = run.engine.MemberNumber;
-  bool take = PrepareFile(run, candidate);
+  bool take = PrepareFile(run, candidate, DeferredSource(run, candidate));
   if (take && !run.ConfirmAll && !run.QuitRequested) take = Confirm(run, candidate);
   if (take) run.AnyAccepted = true;
   return take;

@@ -19,7 +19,6 @@
 namespace vesk {
 namespace {
 
-constexpr int64_t kSizeLimit = 64000;
 constexpr size_t kLineCapacity = 255;
 constexpr char kCtrlZ = 26;
 constexpr char kMetadataMark[] = "VESK=";
@@ -132,7 +131,7 @@ bool ConfirmQuit(RunState& run) {
 
 }  // namespace
 
-bool PrepareFile(RunState& run, const std::string& fileName) {
+bool PrepareFile(RunState& run, const std::string& fileName, const std::string& source) {
   PacketEngine& engine = run.engine;
   run.CurrentIdentifier = 0;
   run.CurrentFrom = run.LastFrom;
@@ -147,9 +146,9 @@ bool PrepareFile(RunState& run, const std::string& fileName) {
   // The size is asked before a byte is read: a file far too large costs
   // neither its size in memory nor the time to read it only to be skipped.
   int64_t size = 0;
-  engine.PacketStatus = host::GetFileSize(fileName, size);
+  engine.PacketStatus = host::GetFileSize(source.empty() ? fileName : source, size);
   if (engine.PacketStatus != 0) {
-    run.FailedFile = DescribeFailedFile(name, engine.PacketStatus);
+    run.FailedFile = DescribeFailedFile(source.empty() ? name : source, engine.PacketStatus);
     return false;
   }
   switch (AskAboutSize(run, name, size)) {
@@ -159,9 +158,9 @@ bool PrepareFile(RunState& run, const std::string& fileName) {
   }
 
   host::DosFile input, temp;
-  engine.PacketStatus = input.Open(fileName, host::OpenMode::ReadOnly);
+  engine.PacketStatus = input.Open(source.empty() ? fileName : source, host::OpenMode::ReadOnly);
   if (engine.PacketStatus != 0) {
-    run.FailedFile = DescribeFailedFile(name, engine.PacketStatus);
+    run.FailedFile = DescribeFailedFile(source.empty() ? name : source, engine.PacketStatus);
     return false;
   }
   TextLines lines(input);

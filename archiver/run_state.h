@@ -17,6 +17,13 @@ inline constexpr const char* kModeText[] = {"Adding files to Archive", "Delete f
                                             "Freshen File in Archive", "Update Title in VESK file",
                                             "No Action"};
 
+// An empty work copy of a file at or over the size limit, and the operator's
+// file it stands for, read only once the size question is answered Y.
+struct DeferredCopy {
+  std::string copy;
+  std::string source;
+};
+
 struct RunState {
   RunState(PacketEngine& packetEngine, console::Console& programConsole)
       : engine(packetEngine), con(programConsole) {}
@@ -34,6 +41,7 @@ struct RunState {
   std::vector<std::string> Items;
   // The files the engine is to take: work copies for /A and /F, member names for /D.
   OwnedMaskList Selection;
+  std::vector<DeferredCopy> DeferredCopies;  // work copies of files at or over the size limit
   TitleRecord Title;
   int32_t NextMemberNumber = 0;
   std::string LastFrom;

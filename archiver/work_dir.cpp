@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "archiver/failed_item.h"
+#include "archiver/prepare_file.h"
 #include "archiver/stop.h"
 #include "console/keyboard.h"
 #include "host/dos_file.h"
@@ -90,6 +91,26 @@ void RemoveDeadRunDirectories(const std::string& place) {
   host::ChangeDirectory(current);
 }
 
+// `destination` with the date and time of `source` and, unless it is a
+// placeholder, its bytes; a key typed stops the copy.
+host::DosError CopyDated(console::Console& con, const std::string& source, const std::string& destination,
+                         bool placeholder) {
+  host::DosFile input, output;
+  uint32_t stamp = 0;
+  if (host::DosError error = input.Open(source, host::OpenMode::ReadOnly)) return error;
+  if (host::DosError error = input.GetDateTime(stamp)) return error;
+  if (host::DosError error = output.Create(destination)) return error;
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[kCopyBlock]);
+  while (!placeholder) {
+    size_t got = 0;
+    if (host::DosError error = input.Read(buffer.get(), kCopyBlock, got)) return error;
+    if (got == 0) break;
+    if (host::DosError error = output.Write(buffer.get(), got)) return error;
+    if (console::KeyWaiting(con)) return status::kUserAbort;
+  }
+  return output.SetDateTime(stamp);
+}
+
 }  // namespace
 
 // The temporary folder is shared by every user and every run, so a run works
@@ -131,21 +152,26 @@ void SetUpWorkDir(RunState& run, bool create) {
   }
 }
 
-host::DosError CopyFile(console::Console& con, const std::string& source, const std::string& destination) {
-  host::DosFile input, output;
-  uint32_t stamp = 0;
-  if (host::DosError error = input.Open(source, host::OpenMode::ReadOnly)) return error;
-  if (host::DosError error = input.GetDateTime(stamp)) return error;
-  if (host::DosError error = output.Create(destination)) return error;
-  std::unique_ptr<uint8_t[]> buffer(new uint8_t[kCopyBlock]);
-  for (;;) {
-    size_t got = 0;
-    if (host::DosError error = input.Read(buffer.get(), kCopyBlock, got)) return error;
-    if (got == 0) break;
-    if (host::DosError error = output.Write(buffer.get(), got)) return error;
-    if (console::KeyWaiting(con)) return status::kUserAbort;
-  }
-  return output.SetDateTime(stamp);
+// A file the size question may skip is not copied: its copy starts empty
+// with the file's date and time, all that the mask expansion and the
+// newer-than test look at, and the preparation reads the file itself once
+// the operator answers Y. So a file far over the limit costs neither the
+// time nor the disk of a copy that may be thrown away, and what the run
+// prints stays as it was.
+host::DosError MakeWorkCopy(RunState& run, const std::string& source, const std::string& copy) {
+  // A name copied before (a file of that name in another directory) is the later file's now.
+  std::erase_if(run.DeferredCopies, [&copy](const DeferredCopy& d) { return host::IsSameFile(d.copy, copy); });
+  int64_t size = 0;
+  const bool deferred = host::GetFileSize(source, size) == 0 && size >= kSizeLimit;
+  const host::DosError error = CopyDated(run.con, source, copy, deferred);
+  if (error == 0 && deferred) run.DeferredCopies.push_back({copy, host::FullPath(source)});
+  return error;
+}
+
+std::string DeferredSource(const RunState& run, const std::string& copy) {
+  for (const DeferredCopy& deferred : run.DeferredCopies)
+    if (host::IsSameFile(deferred.copy, copy)) return deferred.source;
+  return {};
 }
 
 void PrepareWorkCopies(RunState& run) {
@@ -173,7 +199,7 @@ void PrepareWorkCopies(RunState& run) {
     // The packet itself is never a member of itself.
     if (textutil::UpperStr(host::FullPath(source)) == packet) continue;
     const std::string destination = Joined(run.WorkDir, name);
-    if (CopyFile(run.con, source, destination) != 0) StopRun(run, "Error preparing file .. " + destination);
+    if (MakeWorkCopy(run, source, destination) != 0) StopRun(run, "Error preparing file .. " + destination);
     // Files of one name from two directories share one copy (the later
     // one's); listed once, it is one candidate and one member.
     if (std::find(copies.begin(), copies.end(), destination) == copies.end()) copies.push_back(destination);

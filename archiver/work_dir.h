@@ -14,8 +14,12 @@ namespace vesk {
 void SetUpWorkDir(RunState& run, bool create);
 // Replaces the masks of the command line by work copies of the files they find.
 void PrepareWorkCopies(RunState& run);
-// Copies `source` to `destination` with its date and time; 0 or the failure.
-host::DosError CopyFile(console::Console& con, const std::string& source, const std::string& destination);
+// Makes `copy` the work copy of `source` with its date and time: whole, or,
+// for a file of the size the preparation asks about, empty and listed in
+// DeferredCopies; 0 or the failure.
+host::DosError MakeWorkCopy(RunState& run, const std::string& source, const std::string& copy);
+// The operator's file an empty work copy is still to be made from; empty when the copy is whole.
+std::string DeferredSource(const RunState& run, const std::string& copy);
 // Removes WorkDir with everything below it, then makes `directory` current.
 void RemoveWorkDir(RunState& run, const std::string& directory);
 

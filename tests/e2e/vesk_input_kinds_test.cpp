@@ -60,4 +60,54 @@ TEST_F(VeskInputKinds, AFileFarOverTheLimitIsAskedAboutWithoutBeingHeldInMemory)
   EXPECT_FALSE(std::filesystem::exists(Work() / "P.VSK"));  // the empty new packet deleted on Y
 }
 
+// Under a file-size limit far below the file's size, a run that copied the
+// file into its work directory would be stopped by the system (SIGXFSZ):
+// one that ends normally wrote no copy of it. Answered N the file is never
+// read, however large; answered Y it is read once, by the preparation, and
+// taken (64 MiB there, which a sanitizer build still reads in good time).
+TEST_F(VeskInputKinds, AFileOverTheLimitIsNotCopiedBeforeItsAnswer) {
+  constexpr std::uintmax_t kSkipped = std::uintmax_t{2} << 30, kTaken = std::uintmax_t{64} << 20;
+  auto question = [](std::uintmax_t size) {
+    return "BIG.PAS is " + std::to_string(size) + " Bytes (64000 byte limit)\nCompress BIG.PAS (Y/N/Q) [N]\b\b";
+  };
+  // What the preparation makes of the file: its metadata line taken off,
+  // its zeros one line cut to 255 characters.
+  const std::string taken = "small\r\n" + std::string(255, '\0') + "\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::uintmax_t size;
+    std::string input;
+    std::string shown;
+    std::string member;  // BIG.PAS's content in the packet afterwards; empty for none
+  };
+  const Case cases[] = {
+      {{"/A", "P", "BIG.PAS", "X.PAS"}, kSkipped, "T\rN", question(kSkipped) + "N] BIG.PAS skipped ..\n", ""},
+      {{"/A", "P", "BIG.PAS", "X.PAS"}, kTaken, "T\rY", question(kTaken) + "Y\nBIG.PAS (0001)\n", taken},
+      {{"/F", "P"}, kSkipped, "\rN", question(kSkipped) + "N] BIG.PAS skipped ..\n", "small\r\n"},
+      {{"/F", "P"}, kTaken, "\rY", question(kTaken) + "Y\nBIG.PAS (0001)\n", taken},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.args[0] + " answered " + c.input.back();
+    std::filesystem::remove(Work() / "P.VSK");
+    Put("X.PAS", "{VESK=ME,Ex,EX}\r\nx\r\n");
+    Put("BIG.PAS", "{VESK=ME,Small,SM}\r\nsmall\r\n");
+    if (c.args[0] == "/F") {
+      ASSERT_EQ(Vesk({"/A", "P", "BIG.PAS", "X.PAS"}, "T\r").exitCode, 0);
+    }
+    std::filesystem::resize_file(Work() / "BIG.PAS", c.size);  // zeros after the text, sparse
+    std::filesystem::last_write_time(Work() / "BIG.PAS",  // newer than its member
+                                     std::filesystem::last_write_time(Work() / "BIG.PAS") + std::chrono::hours(1));
+    const testing_support::RunResult run = Limited("ulimit -f 20000; ", c.args, c.input);
+    EXPECT_EQ(run.exitCode, 0) << what << "\n" << run.out << run.err;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << what << "\n" << run.out;
+    std::string member;
+    for (const writer_test::Member& m : Members("P.VSK"))
+      if (m.header.fileName.Str() == "BIG.PAS") member = m.content;
+    EXPECT_EQ(member, c.member) << what;
+    const std::vector<std::string> names = c.member.empty() ? std::vector<std::string>{"X.PAS"}
+                                                            : std::vector<std::string>{"BIG.PAS", "X.PAS"};
+    EXPECT_EQ(Names("P.VSK"), names) << what;
+  }
+}
+
 }  // namespace
