@@ -343,6 +343,25 @@ TEST_F(WriterMerge, NameWithoutExtensionKeepsItsDotAndNamesOneFile) {
   EXPECT_EQ(Bytes("Q.VSK"), before);
 }
 
+TEST_F(WriterMerge, ANameAnOldPacketHoldsTwiceIsRefusedWhenAddedByThatName) {
+  Put("A.PAS", "one a");
+  PacketEngine builder;
+  builder.BeginBuild("Q.VSK");
+  for (int i = 0; i < 2; ++i) {
+    MemberHeader header;
+    builder.FreezeFile("A.PAS", header);
+  }
+  builder.EndBuild();
+  ASSERT_EQ(MemberNames("Q.VSK"), (Names{"A.PAS", "A.PAS"}));
+  const std::string before = Bytes("Q.VSK");
+
+  // The file's name is the first member's exactly, so it would replace that
+  // one in its place; the second member of the name stays a second: refused.
+  Put("A.PAS", "another a");
+  EXPECT_EQ(AddToPacket("Q.VSK", "A.PAS"), kMemberNameTaken);
+  EXPECT_EQ(Bytes("Q.VSK"), before);
+}
+
 TEST_F(WriterMerge, FreshenedMemberKeepsItsStoredName) {
   Put("A.PAS", "old a");
   ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
