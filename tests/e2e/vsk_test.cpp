@@ -278,6 +278,61 @@ TEST(Vsk, SearchFindsMembersHoldingEveryWordInAnyCase) {
   }
 }
 
+// Every document of list --json and search --json, read by Python's json
+// module, with the strings they hold: one JSON-escaped string a line.
+RunResult ParsedJson(const std::string& output) {
+  static const char kReader[] = R"(import json, sys
+text = sys.stdin.read()
+decoder, at, documents = json.JSONDecoder(), 0, []
+while True:
+    while at < len(text) and text[at].isspace():
+        at += 1
+    if at == len(text):
+        break
+    document, at = decoder.raw_decode(text, at)
+    documents.append(document)
+def strings(value):
+    if isinstance(value, dict):
+        value = list(value.values())
+    if isinstance(value, list):
+        return [s for v in value for s in strings(v)]
+    return [value] if isinstance(value, str) else []
+if not documents:
+    sys.exit("no JSON document")
+for s in (s for d in documents for s in strings(d)):
+    print(json.dumps(s))
+)";
+  return RunProgram("/usr/bin/python3", {"-c", kReader}, output);
+}
+
+// Whatever bytes a packet's names and fields hold (quotes, backslashes,
+// control bytes, DEL, code page 437 letters), the JSON parses and gives
+// them back as shown.
+TEST(Vsk, ListAndSearchJsonParseWithWhatThePacketHolds) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "SORT.VSK", CollectionPacket());
+  WriteFileBytes(dir / "ODD.VSK",
+                 IdentifiedMember("Q\"UOTE.PAS", "q\r\n", "back\\slash", "bell\x07 del\x7f tab\t", "SORT,M\x81NZE") +
+                     IdentifiedMember("PLAIN.PAS", "p\r\n", "NOBODY", "Plain", "PLAIN") + std::string(1, '\0') +
+                     Title("say \"hi\"\x1b", 2));
+  // The strings as Python gives them back, in JSON's own escapes.
+  auto parsed = [&dir](const std::vector<std::string>& args) {
+    const RunResult run = Vsk(args, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << args[0] << ": " << run.err;
+    const RunResult read = ParsedJson(run.out);
+    EXPECT_EQ(read.exitCode, 0) << args[0] << ": " << read.err << run.out;
+    return read.out;
+  };
+  const std::string list = parsed({"list", "--json", "SORT.VSK", "ODD.VSK"});
+  const std::string search = parsed({"search", "--json", ".", "--", "sort"});
+  for (const char* text : {R"("Q\"UOTE.PAS")", R"("back\\slash")", R"("bell\u0007 del\u007f tab\t")",
+                           R"("SORT,M\u00fcNZE")", R"("QSORT.PAS")"}) {
+    EXPECT_NE(list.find(text + std::string("\n")), std::string::npos) << text << "\n" << list;
+    EXPECT_NE(search.find(text + std::string("\n")), std::string::npos) << text << "\n" << search;
+  }
+  EXPECT_NE(list.find(R"("say \"hi\"\u001b")" "\n"), std::string::npos) << list;
+}
+
 TEST(Vsk, ExtractOfANameNoMemberHasFails) {
   ScratchDir dir;
   WriteFileBytes(dir / "P.VSK", CollectionPacket());
