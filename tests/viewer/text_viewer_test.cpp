@@ -84,6 +84,21 @@ TEST_F(ViewerTest, PagingKeysMoveTheFirstLine) {
   EXPECT_THAT(Rows(2, 24), ElementsAreArray(NumberedRows(78, 100)));
 }
 
+// With the page height (23) as the first line, a page up lands exactly on
+// line 1; one line further down it lands on line 1 by the full step.
+TEST_F(ViewerTest, PgUpFromTheLineOfThePageHeightShowsTheFirstLine) {
+  Show(NumberedLines(100), Times(kDown, 22) + kPgUp + Times(kDown, 23) + kPgUp + "X");
+  view->HandleKeys();
+  const std::vector<int> lines = LinesAtKeys();
+  ASSERT_EQ(lines.size(), 48u);
+  EXPECT_EQ(lines[22], 23);
+  EXPECT_EQ(lines[23], 1);
+  EXPECT_EQ(lines[46], 24);
+  EXPECT_EQ(lines[47], 1);
+  EXPECT_THAT(screens[23], ElementsAreArray(screens[0]));
+  EXPECT_THAT(Rows(2, 24), ElementsAreArray(NumberedRows(1, 23)));
+}
+
 TEST_F(ViewerTest, EndAndPgDnOnAShortFileKeepTheFirstLine) {
   Show(NumberedLines(10), std::string(kEnd) + kPgDn + "X");
   view->HandleKeys();
