@@ -234,6 +234,14 @@ void PacketEngine::ReplaceTitle(TitleRecord& title, int16_t count) {
   int64_t size = 0;
   PacketStatus = PacketFile.Size(size);
   if (PacketStatus == 0 && size > UINT32_MAX) PacketStatus = status::kBadFormat;
+  // The members are walked to the end byte first, as every other rewrite
+  // does: a packet cut short (its last bytes may still read as a title) is
+  // damage to report, not a packet to give a new title.
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  NextHeaderPos = FirstHeaderPos;
+  while (PacketStatus == 0 && size > 0 && ReadMemberHeader(header, dataPos)) {
+  }
   // An empty packet gets no title, as with AppendTitle.
   if (PacketStatus != 0 || size == 0) {
     const uint16_t kept = PacketStatus;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "collection_builder.h"
+#include "engine/packet_builder.h"
 #include "message_file_builder.h"
 #include "vesk_support.h"
 #include "vupdate_support.h"
@@ -112,6 +113,36 @@ TEST_F(PacketFiles, ALinkAtTheRewriteNameIsNeverWrittenThrough) {
     }
   }
   fs::remove(Work() / "PKT.)2(");
+}
+
+// A packet that ends right after its last member's data has lost its end
+// byte and title; here its last member's text ends in bytes that read as a
+// title record, so only the walk to the end tells. The check finds it, and
+// every rewrite refuses it and leaves it, and the folder, as they were.
+TEST_F(PacketFiles, APacketCutRightAfterItsLastMembersDataIsLeftAsItIs) {
+  using namespace packet_builder;
+  const std::string lastText = "b\r\n" + packet_builder::Title("Looks titled", 2);
+  const std::string cut =
+      Member(StoredHeader("A.PAS", "a\r\n"), "a\r\n") + Member(StoredHeader("B.PAS", lastText), lastText);
+  Put("PKT.VSK", cut);
+  const testing_support::RunResult test = testing_support::RunProgram(PROGRAM_VSK, {"test", "PKT.VSK"}, "", Work());
+  EXPECT_EQ(test.exitCode, 1);
+  EXPECT_NE(test.err.find("offset " + std::to_string(cut.size()) + ":"), std::string::npos) << test.err;
+  auto folder = [this] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Work())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = folder();
+  for (const Operation& operation : Rewrites()) {
+    SCOPED_TRACE(operation.name);
+    Put("PKT.VSK", cut);
+    const testing_support::RunResult run = operation.run();
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_TRUE(Bytes("PKT.VSK") == cut);
+    EXPECT_EQ(folder(), before);
+  }
 }
 
 // The updater's own files: its work packet beside it and the new file of a
