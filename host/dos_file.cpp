@@ -119,6 +119,7 @@ DosError DosFile::Close() {
   if (pendingTime_) error = SetDescriptorTime(fd_, pendingPacked_, Operation::Close);
   // close(2) must not be retried on EINTR: the descriptor is gone either way.
   if (close(fd_) != 0 && errno != EINTR && !error) error = DosErrorFromErrno(errno, Operation::Close);
+  if (const DosError injected = fault::Check(fault::Kind::Close); injected && !error) error = injected;
   fd_ = -1;
   pendingTime_ = false;
   writable_ = false;

@@ -1,5 +1,5 @@
-// Test seam: make the Nth read, write, rename, create, flush or erase fail
-// with a chosen DOS error, or stop the process there as a crash would.
+// Test seam: make the Nth read, write, rename, create, flush, close or
+// erase fail with a chosen DOS error, or stop the process there as a crash would.
 #pragma once
 #include <cstdint>
 
@@ -7,8 +7,9 @@
 
 namespace host::fault {
 
-// Flush: a file or a directory put on disk (fsync).
-enum class Kind { Read, Write, Rename, Create, Flush, Erase };
+// Flush: a file or a directory put on disk (fsync). Close: a file closed
+// (it is closed all the same; only the result is the error).
+enum class Kind { Read, Write, Rename, Create, Flush, Close, Erase };
 
 // The `nth` (1-based) operation of `kind` from now on fails with `error`;
 // nth 0 only counts.

@@ -123,9 +123,11 @@ DosError OutsideOutput::Create(const std::string& dosPath, const OutsideOutputRu
 DosError OutsideOutput::Commit() {
   if (directory_ < 0) return dos::kInvalidHandle;
   DosError error = file_.Close();
-  if (error == 0 && writtenName_ != name_ &&
-      renameat(directory_, writtenName_.c_str(), directory_, name_.c_str()) != 0)
-    error = DosErrorFromErrno(errno, Operation::Rename);
+  if (error == 0 && writtenName_ != name_) {
+    error = fault::Check(fault::Kind::Rename);
+    if (error == 0 && renameat(directory_, writtenName_.c_str(), directory_, name_.c_str()) != 0)
+      error = DosErrorFromErrno(errno, Operation::Rename);
+  }
   if (error != 0) unlinkat(directory_, writtenName_.c_str(), 0);
   Release();
   return error;

@@ -1,5 +1,5 @@
-// The fault seam: a chosen read, write, rename, create or flush fails, and
-// the calls are counted.
+// The fault seam: a chosen read, write, rename, create, flush or close
+// fails, and the calls are counted.
 #include "host/fault_seam.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST_F(FaultSeam, NthWriteFailsOnceWithoutWriting) {
   EXPECT_EQ(ReadFileBytes(dir_ / "OUT.DAT"), "onesix");
 }
 
-TEST_F(FaultSeam, ReadRenameCreateAndFlushFailWithTheChosenError) {
+TEST_F(FaultSeam, ReadRenameCreateFlushAndCloseFailWithTheChosenError) {
   WriteFileBytes(dir_ / "IN.DAT", "data");
   DosFile file;
   ASSERT_EQ(file.Open("IN.DAT", host::OpenMode::ReadOnly), dos::kOk);
@@ -71,6 +71,11 @@ TEST_F(FaultSeam, ReadRenameCreateAndFlushFailWithTheChosenError) {
   EXPECT_EQ(host::SyncDirectoryOf("MOVED.DAT"), dos::kDiskWriteError);
   EXPECT_EQ(file.Sync(), dos::kOk);
   EXPECT_EQ(fault::Count(fault::Kind::Flush), 3);
+
+  // A failed close closes all the same.
+  fault::Arm(fault::Kind::Close, 1, dos::kDiskWriteError);
+  EXPECT_EQ(file.Close(), dos::kDiskWriteError);
+  EXPECT_FALSE(file.IsOpen());
 }
 
 TEST_F(FaultSeam, CountsPerKindAndResets) {
