@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kd5817.sh BUILD_DIR: times kd5817 E and D on the largest encodable file
-# against base64 and uuencode/uudecode in one hyperfine run, then shows the
-# peak memory of each on that file and on a file a tenth its size.
+# against base64 and uuencode/uudecode in one hyperfine run, shows the peak
+# memory of each on that file and on a file a tenth its size, and ends with
+# the ratios against base64 (its median over ours).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 kd="$build/encoder/kd5817"
@@ -39,8 +40,6 @@ r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
 mb = 11455875 / 1e6
 for name, t in r.items():
     print(f"{name:10s} median {t*1000:8.1f} ms  {mb/t:7.1f} MB/s of source")
-print(f"E vs base64:    {r['base64']/r['kd5817 E']:.2f}x")
-print(f"D vs base64 -d: {r['base64 -d']/r['kd5817 D']:.2f}x")
 PY
 
 peak() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null </dev/null | tail -n 1; }
@@ -53,3 +52,8 @@ echo "  kd5817 E   $(peak "$kd" E SMALL.BIN 100 600) / $(peak "$kd" E BIG.BIN 10
 echo "  kd5817 D   $(cd out && peak "$kd" D ../SMALL.TXT) / $(cd out && peak "$kd" D ../ENC.TXT)"
 echo "  base64     $(peak base64 SMALL.BIN) / $(peak base64 BIG.BIN)"
 echo "  base64 -d  $(peak base64 -d b64.txt)"
+python3 - "$work/result.json" <<'PY'
+import json, sys
+r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
+print(f"E vs base64: {r['base64']/r['kd5817 E']:.2f}x, D vs base64 -d: {r['base64 -d']/r['kd5817 D']:.2f}x")
+PY
