@@ -3,6 +3,7 @@
 #include "engine/lzhuf_decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 using namespace lzhuf;
@@ -43,14 +44,33 @@ void LzhufDecoder::StartInput(host::DosFile& source) {
   inputEnded_ = false;
   zeroBytesFed_ = 0;
   readStatus_ = 0;
-  bitBuf_ = 0;
-  bitCount_ = 0;
 }
 
-// Tops the bit buffer up to at least 57 bits; past the end of the file (a
-// corrupt stream asking for more) zero bits come in.
-void LzhufDecoder::FillBits() {
-  while (bitCount_ <= 56) {
+// Tops the bit buffer up to at least 57 bits, eight bytes at a time while
+// the input buffer holds them. Bits past the count may already hold the
+// next byte's: adding it again sets the same bits.
+inline void LzhufDecoder::Refill(Bits& bits) {
+  if (bits.count > 56) return;
+  if (inCount_ - inPos_ < sizeof(uint64_t)) [[unlikely]] {
+    bits = RefillFromSource(bits);
+    return;
+  }
+  uint64_t word;
+  std::memcpy(&word, input_ + inPos_, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  const int bytes = (64 - bits.count) >> 3;
+  bits.buffer |= word >> bits.count;
+  inPos_ += static_cast<size_t>(bytes);
+  bits.count += 8 * bytes;
+}
+
+// The byte at a time refill across the input buffer's end; past the end of
+// the file (a corrupt stream asking for more) zero bits come in. Takes and
+// returns the bits by value, so that the loop's copy stays in registers.
+LzhufDecoder::Bits LzhufDecoder::RefillFromSource(Bits bits) {
+  // Bits past the count are cleared: the zero bytes below rely on them.
+  bits.buffer = bits.count == 0 ? 0 : bits.buffer & (~uint64_t{0} << (64 - bits.count));
+  while (bits.count <= 56) {
     if (inPos_ == inCount_) {
       inPos_ = inCount_ = 0;
       if (!inputEnded_) {
@@ -61,125 +81,161 @@ void LzhufDecoder::FillBits() {
         inputEnded_ = inCount_ == 0;
       }
       if (inCount_ == 0) {
-        bitCount_ += 8;  // zero byte
+        bits.count += 8;  // zero byte
         zeroBytesFed_++;
         continue;
       }
+      if (inCount_ - inPos_ >= sizeof(uint64_t)) {
+        Refill(bits);
+        return bits;
+      }
     }
-    bitBuf_ |= static_cast<uint64_t>(input_[inPos_++]) << (56 - bitCount_);
-    bitCount_ += 8;
+    bits.buffer |= static_cast<uint64_t>(input_[inPos_++]) << (56 - bits.count);
+    bits.count += 8;
   }
-}
-
-unsigned LzhufDecoder::GetBits(int count) {
-  if (bitCount_ < count) FillBits();
-  const unsigned bits = static_cast<unsigned>(bitBuf_ >> (64 - count));
-  bitBuf_ <<= count;
-  bitCount_ -= count;
   return bits;
 }
 
-int LzhufDecoder::DecodeChar() {
-  // The walk keeps the bit buffer in locals: the tree reads cannot alias them.
-  uint64_t bits = bitBuf_;
-  int count = bitCount_;
-  unsigned node = tree_.son[R];
-  while (node < static_cast<unsigned>(T)) {
-    if (count == 0) {
-      bitBuf_ = 0;
-      bitCount_ = 0;
-      FillBits();
-      bits = bitBuf_;
-      count = bitCount_;
-    }
-    node = tree_.son[node + static_cast<unsigned>(bits >> 63)];
-    bits <<= 1;
-    count--;
+// The symbol's code: the table walks the top levels, the tree the rest bit
+// by bit; the nodes walked are kept for the count that follows.
+inline int LzhufDecoder::DecodeChar(Bits& bits) {
+  Refill(bits);
+  const TopCodeTable::Entry& entry = codes_.Lookup(tree_, bits.buffer);
+  uint16_t path[TopCodeTable::kBits + kMaxPath];
+  std::memcpy(path, entry.path, sizeof entry.path);
+  int depth = entry.length;
+  bits.buffer <<= depth;
+  bits.count -= depth;
+  unsigned next = entry.next;
+  while (next < static_cast<unsigned>(T)) {
+    if (bits.count == 0) [[unlikely]] Refill(bits);
+    const unsigned node = next + static_cast<unsigned>(bits.buffer >> 63);
+    bits.buffer <<= 1;
+    bits.count--;
+    // Deeper than any tree can be: the count goes the long way.
+    if (depth < TopCodeTable::kBits + kMaxPath) [[likely]] path[depth] = static_cast<uint16_t>(node);
+    depth++;
+    next = tree_.son[node];
   }
-  bitBuf_ = bits;
-  bitCount_ = count;
-  const int symbol = static_cast<int>(node) - T;
-  tree_.update(symbol);
+  const int symbol = static_cast<int>(next) - T;
+  CountSymbol(symbol, path, depth);
   return symbol;
 }
 
-int LzhufDecoder::DecodePosition() {
-  const unsigned b = GetBits(8);
-  const unsigned length = kDecodeTables.d_len[b];
-  const unsigned low = ((b << (length - 2)) | GetBits(static_cast<int>(length) - 2)) & 0x3F;
-  return static_cast<int>((static_cast<unsigned>(kDecodeTables.d_code[b]) << 6) | low);
-}
-
-// Copies a match from the ring to the output and to the ring's write end.
-// The source may overlap the bytes being produced, so the general case goes
-// byte by byte; a copy that neither wraps nor overlaps goes as one block.
-void LzhufDecoder::CopyMatch(unsigned& r, unsigned position, int length, size_t& fill) {
-  const unsigned source = (r - position - 1) & (N - 1);
-  const unsigned n = static_cast<unsigned>(length);
-  const bool wraps = source + n > N || r + n > N;
-  const bool overlaps = source < r + n && r < source + n;
-  if (!wraps && !overlaps) {
-    std::memcpy(output_ + fill, text_ + source, n);
-    std::memcpy(text_ + r, text_ + source, n);
-    fill += n;
-    r = (r + n) & (N - 1);
+// The tree's update for the symbol just decoded. Up to the first swap the
+// counting goes up the path the walk came down, whose nodes are known at
+// once, instead of from parent to parent; after a swap, or a rebuild that
+// renumbers the nodes, it goes from parent to parent.
+inline void LzhufDecoder::CountSymbol(int symbol, const uint16_t* path, int depth) {
+  const auto swapped = [this](unsigned c, unsigned l) { codes_.Swapped(tree_, c, l); };
+  if (tree_.freq[R] == MAX_FREQ || depth > TopCodeTable::kBits + kMaxPath) [[unlikely]] {
+    if (tree_.freq[R] == MAX_FREQ) {
+      tree_.reconst();
+      codes_.MarkStale();
+    }
+    tree_.CountUpFrom(tree_.prnt[symbol + T], swapped);
     return;
   }
-  for (unsigned k = 0; k < n; k++) {
-    const uint8_t c = text_[(source + k) & (N - 1)];
-    output_[fill++] = c;
-    text_[r] = c;
-    r = (r + 1) & (N - 1);
+  for (int i = depth - 1; i >= 0; --i) {
+    const unsigned c = path[i];
+    const uint16_t k = ++tree_.freq[c];
+    if (k > tree_.freq[c + 1]) [[unlikely]] {
+      const unsigned l = tree_.SwapForward(c, k);
+      swapped(c, l);
+      tree_.CountUpFrom(tree_.prnt[l], swapped);
+      return;
+    }
   }
+  ++tree_.freq[R];
+}
+
+inline int LzhufDecoder::DecodePosition(Bits& bits) {
+  if (bits.count < 14) Refill(bits);
+  const unsigned b = static_cast<unsigned>(bits.buffer >> 56);
+  const unsigned length = kDecodeTables.d_len[b];
+  // The code and the low six bits in one: the 8-bit prefix, then what the
+  // code leaves of it, then the rest.
+  const unsigned taken = length + 6;
+  const unsigned code = static_cast<unsigned>(bits.buffer >> (64 - taken));
+  bits.buffer <<= taken;
+  bits.count -= static_cast<int>(taken);
+  return static_cast<int>((static_cast<unsigned>(kDecodeTables.d_code[b]) << 6) | (code & 0x3F));
+}
+
+// Copies a match within the window. The source ends `position` + 1 bytes
+// before the write end, so a short distance overlaps the bytes being
+// produced and repeats them; wider ones go by whole words, which may write
+// a few bytes past the match that later bytes overwrite.
+inline size_t LzhufDecoder::CopyMatch(size_t fill, unsigned position, unsigned length) {
+  const size_t distance = position + 1u;
+  uint8_t* to = window_ + fill;
+  const uint8_t* from = to - distance;
+  if (distance >= 16) {
+    for (unsigned k = 0; k < length; k += 16) std::memcpy(to + k, from + k, 16);
+  } else if (distance >= 8) {
+    for (unsigned k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+  } else if (distance == 1) {
+    std::memset(to, *from, length);
+  } else {
+    for (unsigned k = 0; k < length; k++) to[k] = from[k];
+  }
+  return fill + length;
+}
+
+// Hands the output on and keeps the last N bytes as the ring.
+uint16_t LzhufDecoder::FlushWindow(size_t& fill, DecodedOutput& out) {
+  const uint16_t status = out.Flush(window_ + N, fill - N);
+  std::memmove(window_, window_ + fill - N, N);
+  fill = N;
+  return status;
 }
 
 uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out) {
-  std::memset(text_, ' ', N - F);
-  // The last F ring bytes are not written before the stream's first bytes
-  // land there; zeroed, a stream that reads them early decodes the same way
-  // whatever this decoder held before.
-  std::memset(text_ + (N - F), 0, F);
-  unsigned r = N - F;
+  // The ring starts as spaces up to its write index N - F, where the window's
+  // output begins. The last F ring bytes are not written before the stream's
+  // first bytes land there; zeroed, a stream that reads them early decodes
+  // the same way whatever this decoder held before.
+  std::memset(window_, 0, F);
+  std::memset(window_ + F, ' ', N - F);
   tree_.StartHuff();
+  codes_.MarkStale();
   StartInput(source);
-  size_t fill = 0;
+  Bits bits;
+  size_t fill = N;
   int64_t remaining = unpackedSize;
   uint16_t status = 0;
   // A stream that has consumed bits beyond the end of the file is corrupt;
   // decoding it on to its claimed size could write gigabytes from a few bytes.
   while (remaining > 0 && !RanPastEnd()) {
-    const int symbol = DecodeChar();
+    const int symbol = DecodeChar(bits);
     if (symbol < 256) {
-      output_[fill++] = static_cast<uint8_t>(symbol);
-      text_[r] = static_cast<uint8_t>(symbol);
-      r = (r + 1) & (N - 1);
+      window_[fill++] = static_cast<uint8_t>(symbol);
       remaining--;
     } else {
-      const int length = symbol - 255 + THRESHOLD;
-      CopyMatch(r, static_cast<unsigned>(DecodePosition()), length, fill);
+      const unsigned length = static_cast<unsigned>(symbol - 255 + THRESHOLD);
+      fill = CopyMatch(fill, static_cast<unsigned>(DecodePosition(bits)), length);
       remaining -= length;
       status = readStatus_;
       if (status != 0) return status;
     }
-    if (fill > kFlushAbove) {
-      status = out.Flush(output_, fill);
-      fill = 0;
+    if (fill >= kFlushAt) [[unlikely]] {
+      status = FlushWindow(fill, out);
       if (status == 0) status = readStatus_;
       if (status != 0) return status;
     }
   }
-  if (fill > 0) status = out.Flush(output_, fill);
+  if (fill > N) status = out.Flush(window_ + N, fill - N);
   return status != 0 ? status : readStatus_;
 }
 
 uint16_t LzhufDecoder::Unstore(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out) {
   uint32_t remaining = unpackedSize;
   while (remaining > 0) {
-    const size_t want = std::min<size_t>(kInputSize, remaining);
+    const size_t want = std::min<size_t>(kOutputSize, remaining);
     size_t got = 0;
-    uint16_t status = source.Read(output_, want, got);
+    uint16_t status = source.Read(window_, want, got);
     if (status == 0 && got < want) status = host::dos::kDiskReadError;
-    if (status == 0) status = out.Flush(output_, want);
+    if (status == 0) status = out.Flush(window_, want);
     if (status != 0) return status;
     remaining -= static_cast<uint32_t>(want);
   }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/lzhuf_code_table.h"
 #include "engine/lzhuf_tree.h"
 #include "host/dos_file.h"
 
@@ -26,9 +27,10 @@ const PositionTables& DecodeTables();
 
 class LzhufDecoder {
  public:
-  static constexpr size_t kInputSize = 4096;
-  static constexpr size_t kOutputSize = 4096 + lzhuf::F;
-  static constexpr size_t kFlushAbove = 4095;
+  // Large blocks: reads and writes of 4 KiB each made the kernel a good
+  // part of an extraction.
+  static constexpr size_t kInputSize = 64 * 1024;
+  static constexpr size_t kOutputSize = 256 * 1024;
 
   // Decodes `unpackedSize` bytes from `source` at its current position; the
   // last match may overshoot by up to F - 1 bytes, which reach `out` too.
@@ -37,25 +39,41 @@ class LzhufDecoder {
   uint16_t Unstore(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out);
   // True when the last Melt stopped early because its stream ran past the
   // end of the file (more zero bytes taken than the bit buffer can hold).
-  bool RanPastEnd() const { return zeroBytesFed_ > sizeof(bitBuf_); }
+  bool RanPastEnd() const { return zeroBytesFed_ > sizeof(uint64_t); }
 
  private:
+  // The bit buffer, left-aligned, and how many of its bits are the
+  // stream's; kept in locals by the decoding loop.
+  struct Bits {
+    uint64_t buffer = 0;
+    int count = 0;
+  };
+  // The most bits a symbol's walk below the table may take: more than any
+  // tree whose root count stays below MAX_FREQ can be deep.
+  static constexpr int kMaxPath = 64;
+  // Decoded bytes are written once, into the window: its first N bytes are
+  // the ring as the last N bytes produced left it, the output follows, and
+  // a match copy may write up to 15 bytes past its end.
+  static constexpr size_t kCopySlack = 16;
+  static constexpr size_t kFlushAt = lzhuf::N + kOutputSize;
+  static constexpr size_t kWindowSize = kFlushAt + lzhuf::F + kCopySlack;
+
   void StartInput(host::DosFile& source);
-  void FillBits();
-  void CopyMatch(unsigned& r, unsigned position, int length, size_t& fill);
-  unsigned GetBits(int count);
-  int DecodeChar();
-  int DecodePosition();
+  void Refill(Bits& bits);
+  Bits RefillFromSource(Bits bits);
+  int DecodeChar(Bits& bits);
+  void CountSymbol(int symbol, const uint16_t* path, int depth);
+  int DecodePosition(Bits& bits);
+  size_t CopyMatch(size_t fill, unsigned position, unsigned length);
+  uint16_t FlushWindow(size_t& fill, DecodedOutput& out);
 
   HuffmanTree tree_;
-  uint8_t text_[lzhuf::N];
-  uint8_t input_[kInputSize];
-  uint8_t output_[kOutputSize];
+  TopCodeTable codes_;
   host::DosFile* source_ = nullptr;
   size_t inCount_ = 0, inPos_ = 0;
   bool inputEnded_ = false;
   size_t zeroBytesFed_ = 0;
   uint16_t readStatus_ = 0;
-  uint64_t bitBuf_ = 0;  // left-aligned
-  int bitCount_ = 0;
+  uint8_t input_[kInputSize];
+  uint8_t window_[kWindowSize];
 };

@@ -31,15 +31,21 @@ struct HuffmanTree {
   // Rebuilds the tree with halved frequencies when the root reaches MAX_FREQ.
   void reconst();
 
+  // Moves the subtree at `c`, whose count has just become `k`, behind the
+  // last node of a smaller count, and returns the node it now is.
+  unsigned SwapForward(unsigned c, uint16_t k);
+  // Counts one more from node `c` up to the root; `swapped(c, l)` hears of
+  // every exchange of two nodes' subtrees on the way.
+  template <typename Swapped>
+  void CountUpFrom(unsigned c, Swapped swapped);
+  void CountUpFrom(unsigned c) {
+    CountUpFrom(c, [](unsigned, unsigned) {});
+  }
+
  private:
   // Adds the bits of node `c` and of its ancestors below the root, the bit
   // nearest the root ending up highest in `code`.
   void AddPathBits(unsigned c, uint64_t& code, int& bits) const;
-  // Moves the subtree at `c`, whose count has just become `k`, behind the
-  // last node of a smaller count, and returns the node it now is.
-  unsigned SwapForward(unsigned c, uint16_t k);
-  // Counts one more from node `c` up to the root.
-  void CountUpFrom(unsigned c);
 };
 
 inline void HuffmanTree::AddPathBits(unsigned c, uint64_t& code, int& bits) const {
@@ -74,13 +80,18 @@ inline unsigned HuffmanTree::SwapForward(unsigned c, uint16_t k) {
   return l;
 }
 
-inline void HuffmanTree::CountUpFrom(unsigned c) {
+template <typename Swapped>
+inline void HuffmanTree::CountUpFrom(unsigned c, Swapped swapped) {
   // Unsigned, so that node numbers index without widening on the way up.
   for (;;) {
     const uint16_t k = ++freq[c];
     // Out of order: swap c with the last node of a smaller frequency. Few
     // levels need it.
-    if (k > freq[c + 1]) [[unlikely]] c = SwapForward(c, k);
+    if (k > freq[c + 1]) [[unlikely]] {
+      const unsigned l = SwapForward(c, k);
+      swapped(c, l);
+      c = l;
+    }
     // Ends once the root is counted; testing the node itself, not its
     // parent (0 for the root), lets the end be known before that read.
     if (c == lzhuf::R) return;

@@ -1,11 +1,12 @@
-// The adaptive Huffman tree's invariants through updates and rebuilds, and
-// the position code tables.
+// The adaptive Huffman tree's invariants through updates and rebuilds, the
+// decoder's table of its top levels, and the position code tables.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <string>
 
+#include "engine/lzhuf_code_table.h"
 #include "engine/lzhuf_decoder.h"
 #include "engine/lzhuf_tree.h"
 
@@ -95,6 +96,49 @@ TEST(HuffmanTree, CodeThenUpdateMatchesTheWalkAndTheUpdate) {
     for (int b = 0; b < bits; b++) got += static_cast<char>('0' + ((code >> (63 - b)) & 1));
     ASSERT_EQ(got, expected) << "symbol " << i;
     ASSERT_EQ(std::memcmp(&fused, &plain, sizeof plain), 0) << "symbol " << i;
+  }
+  EXPECT_GT(rebuilds, 2);
+}
+
+// Every entry of the top-level table against a walk of the tree.
+void ExpectTableAgrees(TopCodeTable& table, const HuffmanTree& t) {
+  constexpr int kBits = TopCodeTable::kBits;
+  for (unsigned prefix = 0; prefix < (1u << kBits); prefix++) {
+    const TopCodeTable::Entry& entry = table.Lookup(t, static_cast<uint64_t>(prefix) << (64 - kBits));
+    unsigned next = t.son[R];
+    int length = 0;
+    do {
+      const unsigned node = next + ((prefix >> (kBits - 1 - length)) & 1);
+      ASSERT_EQ(entry.path[length], node) << "prefix " << prefix << " bit " << length;
+      next = t.son[node];
+      length++;
+    } while (next < static_cast<unsigned>(T) && length < kBits);
+    ASSERT_EQ(entry.length, length) << "prefix " << prefix;
+    ASSERT_EQ(entry.next, next) << "prefix " << prefix;
+  }
+}
+
+TEST(TopCodeTable, FollowsTheTreeThroughSwapsAndRebuilds) {
+  // Updated as the decoder updates it: every swap reported, a rebuild
+  // making the table stale. Skewed counts swap near the root too.
+  HuffmanTree t;
+  t.StartHuff();
+  TopCodeTable table;
+  ExpectTableAgrees(table, t);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> even(0, N_CHAR - 1);
+  std::geometric_distribution<int> skewed(0.03);
+  int rebuilds = 0;
+  for (int i = 0; i < 150000; i++) {
+    if (t.freq[R] == MAX_FREQ) {
+      t.reconst();
+      table.MarkStale();
+      rebuilds++;
+    }
+    const int symbol = i < 500 ? 7 : i % 3 == 0 ? even(random) : skewed(random) % N_CHAR;
+    t.CountUpFrom(t.prnt[symbol + T], [&](unsigned c, unsigned l) { table.Swapped(t, c, l); });
+    ExpectTableAgrees(table, t);
+    if (HasFatalFailure()) FAIL() << "after symbol " << i;
   }
   EXPECT_GT(rebuilds, 2);
 }

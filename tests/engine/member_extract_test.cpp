@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 
 const std::string kTwentyA("\xF6\xCE\x00\x00", 4);
 const std::string kHello("\xFA\x7C\x7F\x18\x7F\xB9\x50\x28", 8);
+// Content is read and handed on in blocks of this size.
+constexpr uint32_t kBlock = LzhufDecoder::kOutputSize;
+constexpr uint32_t kOverTwoBlocks = 2 * kBlock + 1000;
 
 class ExtractTest : public ::testing::Test {
  protected:
@@ -76,7 +79,7 @@ TEST_F(ExtractTest, StoredAndEmptyMembersGetTheTimeStamp) {
   empty.time = 0x5A3C;  // 11:17:56
   empty.date = 0x2A8F;  // 15 April 2001
   empty.headerChecksum = HeaderChecksum(empty);
-  const std::string content(10000, 'z');
+  const std::string content(kOverTwoBlocks, 'z');
   Open(Member(empty, "") + Member(StoredHeader("BIG.TXT", content), content));
 
   engine_.ExtractMember(*members_.head, "EMPTY.TXT");
@@ -94,7 +97,8 @@ TEST_F(ExtractTest, StoredAndEmptyMembersGetTheTimeStamp) {
   engine_.ExtractMember(*members_.tail, "BIG.TXT");
   EXPECT_EQ(engine_.PacketStatus, 0);
   EXPECT_EQ(ReadFileBytes(dir_ / "BIG.TXT"), content);
-  EXPECT_EQ(progress, (std::vector<std::pair<uint32_t, uint32_t>>{{4096, 10000}, {8192, 10000}, {10000, 10000}}));
+  EXPECT_EQ(progress, (std::vector<std::pair<uint32_t, uint32_t>>{
+                          {kBlock, kOverTwoBlocks}, {2 * kBlock, kOverTwoBlocks}, {kOverTwoBlocks, kOverTwoBlocks}}));
 }
 
 TEST_F(ExtractTest, CrcMismatchKeepsTheFile) {
@@ -110,7 +114,7 @@ TEST_F(ExtractTest, CrcMismatchKeepsTheFile) {
 }
 
 TEST_F(ExtractTest, FailuresEraseTheOutput) {
-  const std::string content(9000, 'k');
+  const std::string content(kOverTwoBlocks, 'k');
   struct Case {
     const char* what;
     MemberHeader header;
@@ -189,7 +193,7 @@ TEST_F(ExtractTest, KeptPathsNeverLeaveTheCurrentDirectory) {
 }
 
 TEST_F(ExtractTest, SinkGetsEveryByteAndNoFileIsMade) {
-  const std::string content(10000, 'k');
+  const std::string content(kOverTwoBlocks, 'k');
   OpenOne(StoredHeader("BIG.TXT", content), content);
   size_t blocks = 0;
   std::string out;
