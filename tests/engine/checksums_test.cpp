@@ -1,11 +1,16 @@
-// CRC-16 and content identifier vectors, and the system's message table.
+// CRC-16 and content identifier vectors, both ways of the CRC-16, and the
+// system's message table.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/content_id.h"
 #include "engine/crc16.h"
 #include "engine/packet_messages.h"
+#include "host/cpu_features.h"
 
 namespace {
 
@@ -38,6 +43,38 @@ TEST(Checksums, ContinueAcrossBlocks) {
   EXPECT_EQ(split, whole);
   EXPECT_EQ(ContentIdUpdate(ContentIdUpdate(kContentIdStart, Bytes(text), 7), Bytes(text) + 7, text.size() - 7),
             ContentId(Bytes(text), text.size()));
+}
+
+// The register a bit at a time, as the polynomial defines it.
+uint16_t BitwiseCrc16(uint16_t crc, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; i++) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; bit++) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+  }
+  return crc;
+}
+
+TEST(Checksums, TableAndCarryLessMultiplyAgreeWithTheDefinition) {
+  // Every length up to a few folds, from several places and start values,
+  // then long runs that take the four-lane loop many times.
+  std::mt19937 random(16);
+  std::string data(1 << 20, '\0');
+  for (char& c : data) c = static_cast<char>(random());
+  using Way = uint16_t (*)(uint16_t, const uint8_t*, size_t);
+  std::vector<std::pair<const char*, Way>> ways = {{"table", Crc16UpdateByTable}, {"dispatched", Crc16Update}};
+  if (host::Cpu().clmul) ways.push_back({"clmul", Crc16UpdateByClmul});
+  for (const auto& [name, way] : ways) {
+    for (size_t length = 0; length <= 300; length++) {
+      for (size_t offset : {0, 1, 7}) {
+        const uint16_t start = static_cast<uint16_t>(length * 0x9E37 + offset);
+        const uint8_t* p = Bytes(data) + offset;
+        ASSERT_EQ(way(start, p, length), BitwiseCrc16(start, p, length)) << name << " length " << length;
+      }
+    }
+    for (size_t length : {size_t{4096}, size_t{65536 + 13}, data.size() - 3})
+      EXPECT_EQ(way(0x1234, Bytes(data) + 3, length), BitwiseCrc16(0x1234, Bytes(data) + 3, length)) << name;
+  }
+  if (!host::Cpu().clmul) GTEST_SKIP() << "no carry-less multiply on this processor: the table way alone was tested";
 }
 
 TEST(PacketMessages, LookedUpModuloTenThousand) {
