@@ -6,6 +6,12 @@
 
 namespace kd {
 
+// By carry-less multiply where the processor has it, by tables otherwise.
 uint16_t BlockCrc(const uint8_t* data, size_t count);
+
+// The two ways, each giving the same results; the second only where
+// host::Cpu().clmul.
+uint16_t BlockCrcByTable(const uint8_t* data, size_t count);
+uint16_t BlockCrcByClmul(const uint8_t* data, size_t count);
 
 }  // namespace kd
