@@ -1,9 +1,11 @@
 // Encoding and decoding of a block's data characters: whole lines of groups
-// on the way out, groups found among any other text on the way in.
+// on the way out, whole lines or else groups found among any other text on
+// the way in.
 #include "encoder/block_codec.h"
 
 #include <cstring>
 
+#include "encoder/group_runs.h"
 #include "encoder/xx_alphabet.h"
 
 namespace kd {
@@ -35,8 +37,9 @@ size_t WriteBlockText(const uint8_t* bytes, size_t count, int cols, std::string_
   size_t groups = count / 3;
   while (groups > 0) {
     size_t lineGroups = groups < groupsPerLine ? groups : groupsPerLine;
-    for (size_t g = 0; g < lineGroups; ++g, bytes += 3, out += 4) EncodeGroup(bytes, out);
-    out = Append(out, kLineEnd);
+    EncodeGroups(bytes, lineGroups, out);
+    bytes += 3 * lineGroups;
+    out = Append(out + 4 * lineGroups, kLineEnd);
     groups -= lineGroups;
   }
   out = Append(out, endLine);
@@ -45,10 +48,22 @@ size_t WriteBlockText(const uint8_t* bytes, size_t count, int cols, std::string_
   return static_cast<size_t>(out - start);
 }
 
-size_t DecodeBlockData(const uint8_t* text, size_t textLength, size_t start, size_t byteCount, uint8_t* out) {
+size_t DecodeBlockData(const uint8_t* text, size_t textLength, size_t start, size_t byteCount, int cols,
+                       uint8_t* out) {
   const size_t rounded = RoundUpToGroup(byteCount);
   size_t pos = start;
-  for (size_t done = 0; done < rounded; done += 3, out += 3) {
+  size_t done = 0;
+  // Lines as the encoder writes them, `cols` characters of the alphabet and
+  // a line end, go whole; from the first other line on, group by group.
+  const size_t lineLength = static_cast<size_t>(cols), lineBytes = lineLength / 4 * 3;
+  while (lineBytes > 0 && rounded - done >= lineBytes && pos + lineLength + kLineEnd.size() <= textLength &&
+         text[pos + lineLength] == '\r' && text[pos + lineLength + 1] == '\n' &&
+         DecodeGroups(text + pos, lineLength / 4, out)) {
+    pos += lineLength + kLineEnd.size();
+    done += lineBytes;
+    out += lineBytes;
+  }
+  for (; done < rounded; done += 3, out += 3) {
     while (pos < textLength && !InAlphabet(text[pos])) ++pos;
     if (pos + 4 <= textLength) {
       DecodeGroup(text + pos, out);

@@ -1,5 +1,5 @@
-// Decoding block by block in ascending number, one read per block from its
-// first header, whatever order the blocks stand in within the text.
+// Decoding block by block in ascending number, from each block's first
+// header on, whatever order the blocks stand in within the text.
 #include "encoder/block_decoder.h"
 
 #include <algorithm>
@@ -21,9 +21,12 @@ void DecodeBlocks(KdRun& run, TextSource& text, const ScanResult& scan) {
   const bool decoding = run.options.mode == Mode::Decode;
   run.console.NewLine();
   run.console.Line(decoding ? "DECODING BLOCK" : "TESTING BLOCK");
+  // A text in memory is decoded where it lies; otherwise each block's text
+  // is read from its first header on.
+  const std::string_view whole = text.Whole();
   std::vector<uint8_t> textBuffer, bytes;
   try {
-    textBuffer.resize(scan.readLength);
+    if (whole.empty()) textBuffer.resize(scan.readLength);
     bytes.resize(RoundUpToGroup(scan.blockBytes));
   } catch (const std::bad_alloc&) {
     ReportError(run, code::kNoMemory, "");
@@ -32,13 +35,18 @@ void DecodeBlocks(KdRun& run, TextSource& text, const ScanResult& scan) {
   for (int block = 1; block <= scan.blockTotal; ++block) {
     if (decoding && written >= scan.size) break;
     if (scan.blocks.occurrences[block] != 1) continue;
-    std::fill(textBuffer.begin(), textBuffer.end(), 0);
+    const size_t at = static_cast<size_t>(scan.blocks.position[block] - 1);
+    const uint8_t* blockText = textBuffer.data();
     size_t got = 0;
-    if (host::DosError error = text.ReadAt(scan.blocks.position[block] - 1, textBuffer.data(), textBuffer.size(), got))
+    if (!whole.empty()) {
+      blockText = reinterpret_cast<const uint8_t*>(whole.data()) + at;
+      got = std::min(scan.readLength, whole.size() - at);
+    } else if (host::DosError error = text.ReadAt(static_cast<int64_t>(at), textBuffer.data(), textBuffer.size(), got)) {
       ReportError(run, error, run.sourcePath);
+    }
     run.console.Write(PadLeft(BlockDetail(run, block), 4, ' '));
     const size_t count = BlockByteCount(scan, block);
-    size_t decoded = DecodeBlockData(textBuffer.data(), got, kHeaderWithLineEnd, count, bytes.data());
+    size_t decoded = DecodeBlockData(blockText, got, kHeaderWithLineEnd, count, scan.cols, bytes.data());
     bool good = BlockCrc(bytes.data(), decoded) == scan.blocks.crc[block];
     if (!decoding) {
       run.console.Line(good ? " CRC OK" : " CRC FAILED");

@@ -9,6 +9,7 @@
 #include "encoder/block_codec.h"
 #include "encoder/block_crc.h"
 #include "encoder/error_report.h"
+#include "encoder/group_runs.h"
 #include "encoder/number_text.h"
 #include "encoder/prompts.h"
 #include "encoder/source_file.h"
@@ -87,7 +88,7 @@ void EncodeBlocks(KdRun& run, EncodingPlan& plan) {
   std::vector<uint8_t> bytes;
   std::vector<char> text;
   try {
-    bytes.resize(bytesPerBlock + 3);
+    bytes.resize(bytesPerBlock + 3 + kEncodeReadAhead);
     text.resize(BlockTextCapacity(bytesPerBlock + 3, f.cols));
   } catch (const std::bad_alloc&) {
     ReportError(run, code::kNoMemory, "");
@@ -100,11 +101,12 @@ void EncodeBlocks(KdRun& run, EncodingPlan& plan) {
     // Only what the header's size promises is read, even if the file grows meanwhile.
     size_t wanted = static_cast<size_t>(std::min<int64_t>(plan.bytesPerBlock, f.size - consumed));
     size_t got = 0;
-    std::fill(bytes.begin(), bytes.end(), 0);
     if (host::DosError error = run.source.Read(bytes.data(), wanted, got)) ReportError(run, error, run.sourcePath);
     // A file that shrank since its size was taken would encode as garbage.
     if (got != wanted) ReportError(run, code::kDiskReadError, run.sourcePath);
+    // Only the last block's group is padded, with zeros.
     size_t rounded = RoundUpToGroup(got);
+    std::fill(bytes.begin() + static_cast<ptrdiff_t>(got), bytes.begin() + static_cast<ptrdiff_t>(rounded), 0);
     run.console.Write(PadLeft(BlockNumberText(block, f.hex), 4, ' '));
     SetHeaderBlock(header, BlockCrc(bytes.data(), rounded), block, f.hex);
     size_t length = WriteBlockText(bytes.data(), rounded, f.cols, header, EndLine(f.delimiter, block, f.hex), text.data());

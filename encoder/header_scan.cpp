@@ -18,7 +18,14 @@ bool ValidGeometry(const ParsedHeader& h) {
 }
 
 void ReadChunk(KdRun& run, TextSource& text, int64_t offset, ScanChunk& chunk) {
-  std::fill(chunk.buffer.begin(), chunk.buffer.end(), 0);
+  const std::string_view whole = text.Whole();
+  if (!whole.empty()) {
+    const size_t at = std::min(static_cast<size_t>(offset), whole.size());
+    chunk.data = reinterpret_cast<const uint8_t*>(whole.data()) + at;
+    chunk.got = std::min(chunk.capacity, whole.size() - at);
+    return;
+  }
+  chunk.data = chunk.buffer.data();
   if (host::DosError error = text.ReadAt(offset, chunk.buffer.data(), chunk.buffer.size(), chunk.got))
     ReportError(run, error, run.sourcePath);
 }
@@ -66,13 +73,15 @@ void TakeHeader(KdRun& run, ScanResult& scan, std::string_view line, int64_t fil
 std::string ScanForIdentifier(KdRun& run, TextSource& text, ScanChunk& chunk) {
   run.console.NewLine();
   run.console.Write("SCANNING FOR BLOCK IDENTIFIER");
+  chunk.capacity = static_cast<size_t>(std::min<int64_t>(text.Size(), kScanChunk));
+  if (host::DosError error = text.Load()) ReportError(run, error, run.sourcePath);
   try {
-    chunk.buffer.assign(static_cast<size_t>(std::min<int64_t>(text.Size(), kScanChunk)), 0);
+    if (text.Whole().empty()) chunk.buffer.resize(chunk.capacity);
   } catch (const std::bad_alloc&) {
     ReportError(run, code::kNoMemory, "", 2);
   }
   ReadChunk(run, text, 0, chunk);
-  std::string_view bytes(reinterpret_cast<const char*>(chunk.buffer.data()), chunk.got);
+  std::string_view bytes(reinterpret_cast<const char*>(chunk.data), chunk.got);
   std::string delimiters = std::string(1, kDefaultDelimiter) + std::string(kAlternativeDelimiters);
   for (std::string_view word : {kIdentifierWord, kPreviousIdentifierWord}) {
     for (char delimiter : delimiters) {
@@ -96,11 +105,11 @@ ScanResult ScanHeaders(KdRun& run, TextSource& text, const std::string& identifi
   for (;;) {
     const size_t got = chunk.got;
     // A short read is the end too, should the file have shrunk meanwhile.
-    const bool last = got < chunk.buffer.size() || chunkStart + static_cast<int64_t>(got) >= fileSize;
+    const bool last = got < chunk.capacity || chunkStart + static_cast<int64_t>(got) >= fileSize;
     // Matches starting before `limit` belong to this chunk; in the last one the
     // header and its line end must lie wholly in the file.
     const size_t limit = got < kHeaderWithLineEnd ? 0 : got - kHeaderWithLineEnd + (last ? 1 : 0);
-    std::string_view bytes(reinterpret_cast<const char*>(chunk.buffer.data()), got);
+    std::string_view bytes(reinterpret_cast<const char*>(chunk.data), got);
     for (size_t at = bytes.find(identifier); at != std::string_view::npos && at < limit;
          at = bytes.find(identifier, at + kHeaderWithLineEnd)) {
       TakeHeader(run, scan, bytes.substr(at, kHeaderLength), chunkStart + static_cast<int64_t>(at));

@@ -38,10 +38,13 @@ struct ScanResult {
   size_t readLength = 0;     // text bytes read for one block from its header on
 };
 
-// The part of the encoded text in memory during the scan.
+// The part of the encoded text the scan looks at: a view into the whole
+// text when that is in memory, else read into `buffer`.
 struct ScanChunk {
   std::vector<uint8_t> buffer;
-  size_t got = 0;  // bytes read into it
+  size_t capacity = 0;
+  const uint8_t* data = nullptr;
+  size_t got = 0;  // bytes at `data`
 };
 
 // Reads the first chunk and finds the identifier in use.

@@ -1,5 +1,7 @@
 // kd5817 short of memory: under an address-space limit that lets it start
-// but not get its block buffers, it says so instead of crashing.
+// but not get its block buffers, it says so instead of crashing. The file is
+// large enough that its encoded text, which a decode keeps in memory when it
+// can, takes more than the program's start.
 #include <gtest/gtest.h>
 
 #include "kd5817_support.h"
@@ -22,7 +24,7 @@ TEST(Kd5817Memory, ShortOfMemoryGivesTheMessage) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "enc");
   std::filesystem::create_directory(dir / "dec");
-  WriteFileBytes(dir / "enc" / "SMALL.BIN", RandomBytes(1000, 21));
+  WriteFileBytes(dir / "enc" / "SMALL.BIN", RandomBytes(700000, 21));
   ASSERT_EQ(Kd({"E", "SMALL.BIN", "100", "600"}, dir / "enc").exitCode, 0);
   std::filesystem::rename(dir / "enc" / "SMALL.XX", dir / "SMALL.XX");
 

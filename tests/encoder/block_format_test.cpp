@@ -4,12 +4,16 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "encoder/block_codec.h"
 #include "encoder/block_crc.h"
 #include "encoder/block_header.h"
+#include "encoder/group_runs.h"
 #include "encoder/number_text.h"
 #include "encoder/xx_alphabet.h"
+#include "host/cpu_features.h"
 
 namespace kd {
 namespace {
@@ -36,12 +40,22 @@ TEST(KdBlockCrc, CheckValues) {
   EXPECT_EQ(Crc(std::string("abc\0\0", 5)), 0x9DD6);  // XMODEM of "abc"
 }
 
-TEST(KdBlockCrc, MatchesBitwiseDefinitionForEveryLength) {
+TEST(KdBlockCrc, EveryWayMatchesTheBitwiseDefinitionForEveryLength) {
+  // Lengths up to a few folds, then a block's worth, which takes the
+  // four-lane loop many times.
+  using Way = uint16_t (*)(const uint8_t*, size_t);
+  std::vector<std::pair<const char*, Way>> ways = {{"table", BlockCrcByTable}, {"dispatched", BlockCrc}};
+  if (host::Cpu().clmul) ways.push_back({"clmul", BlockCrcByClmul});
   std::mt19937 random(7);
-  for (size_t length = 0; length < 80; ++length) {
+  std::vector<size_t> lengths;
+  for (size_t length = 0; length < 300; ++length) lengths.push_back(length);
+  lengths.push_back(44775);
+  for (size_t length : lengths) {
     std::string data(length, '\0');
     for (char& ch : data) ch = static_cast<char>(random());
-    EXPECT_EQ(Crc(data), ReferenceCrc(data)) << "length " << length;
+    const uint16_t expected = ReferenceCrc(data);
+    for (const auto& [name, way] : ways)
+      ASSERT_EQ(way(reinterpret_cast<const uint8_t*>(data.data()), length), expected) << name << " length " << length;
   }
 }
 
@@ -171,9 +185,10 @@ TEST(KdNumberText, Conversion) {
 }
 
 std::string Text(const std::string& bytes, int cols, const std::string& header, const std::string& endLine) {
-  std::string padded = bytes + std::string(RoundUpToGroup(bytes.size()) - bytes.size(), '\0');
-  std::string out(BlockTextCapacity(padded.size(), cols), '\0');
-  size_t n = WriteBlockText(reinterpret_cast<const uint8_t*>(padded.data()), padded.size(), cols, header, endLine,
+  const size_t rounded = RoundUpToGroup(bytes.size());
+  std::string padded = bytes + std::string(rounded - bytes.size() + kEncodeReadAhead, '\0');
+  std::string out(BlockTextCapacity(rounded, cols), '\0');
+  size_t n = WriteBlockText(reinterpret_cast<const uint8_t*>(padded.data()), rounded, cols, header, endLine,
                             out.data());
   return out.substr(0, n);
 }
@@ -200,9 +215,10 @@ TEST(KdBlockText, FullAndPartialLines) {
   EXPECT_EQ(one.substr(66, 6), "EE++\r\n");
 }
 
-std::string Decode(const std::string& text, size_t count) {
+// Lines of `cols` go whole; 0 takes every group on its own.
+std::string Decode(const std::string& text, size_t count, int cols = 72) {
   std::string out(RoundUpToGroup(count), '\0');
-  DecodeBlockData(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, count,
+  DecodeBlockData(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, count, cols,
                   reinterpret_cast<uint8_t*>(out.data()));
   return out.substr(0, count);
 }
@@ -217,6 +233,69 @@ TEST(KdBlockText, DecodingSkipsTextBetweenGroupsOnly) {
   // Text that runs out decodes as zeros.
   EXPECT_EQ(Decode("MK", 3), Decode("MK++", 3));
   EXPECT_EQ(Decode("", 3), std::string(3, '\0'));
+}
+
+std::vector<host::SimdLevel> UsableLevels() {
+  std::vector<host::SimdLevel> levels = {host::SimdLevel::kScalar};
+  for (host::SimdLevel level : {host::SimdLevel::kSsse3, host::SimdLevel::kAvx2})
+    if (host::Cpu().simd >= level) levels.push_back(level);
+  return levels;
+}
+
+TEST(KdGroupRuns, EveryLevelGivesTheScalarGroups) {
+  // Every run length a line can hold and more, every byte value; decoding
+  // refuses a character outside the alphabet wherever it stands.
+  std::mt19937 random(3);
+  for (size_t groups = 0; groups <= 40; ++groups) {
+    std::string bytes(3 * groups, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    const std::string readable = bytes + std::string(kEncodeReadAhead, '\x5A');  // read, never used
+    const auto* in = reinterpret_cast<const uint8_t*>(readable.data());
+    std::string expected(4 * groups, '\0');
+    for (size_t g = 0; g < groups; ++g) EncodeGroup(in + 3 * g, expected.data() + 4 * g);
+    for (host::SimdLevel level : UsableLevels()) {
+      const int at = static_cast<int>(level);
+      std::string text(4 * groups, '\0');
+      EncodeGroupsAt(level, in, groups, text.data());
+      ASSERT_EQ(text, expected) << "level " << at << ", " << groups << " groups";
+      std::string back(3 * groups, '\0');
+      const auto* chars = reinterpret_cast<const uint8_t*>(text.data());
+      ASSERT_TRUE(DecodeGroupsAt(level, chars, groups, reinterpret_cast<uint8_t*>(back.data())));
+      ASSERT_EQ(back, bytes) << "level " << at << ", " << groups << " groups";
+      for (size_t bad = 0; bad < text.size(); bad += 5) {
+        for (char stray : {'>', '\r', ',', '/', ':', '@', '[', '`', '{', '\x80', '\xE9'}) {
+          std::string marred = text;
+          marred[bad] = stray;
+          EXPECT_FALSE(DecodeGroupsAt(level, reinterpret_cast<const uint8_t*>(marred.data()), groups,
+                                      reinterpret_cast<uint8_t*>(back.data())))
+              << "level " << at << ", " << stray << " at " << bad;
+        }
+      }
+    }
+  }
+}
+
+TEST(KdBlockText, WholeLinesDecodeAsGroupByGroup) {
+  // A block's lines, then the same with irregular ones among them: quoted,
+  // cut short, a stray character, a bare line feed. Whole lines are taken
+  // as long as they are regular, the rest group by group, with one result.
+  std::mt19937 random(11);
+  std::string bytes(4536, '\0');
+  for (char& b : bytes) b = static_cast<char>(random());
+  const std::string text = Text(bytes, 72, std::string(kHeaderLength, 'H'), "END").substr(66);
+  const size_t line = 74;
+  std::vector<std::string> texts = {text};
+  for (const std::string& change : {std::string("> "), std::string("\n")})
+    texts.push_back(text.substr(0, 5 * line) + change + text.substr(5 * line));
+  texts.push_back(text.substr(0, 7 * line + 30) + text.substr(7 * line + 31));
+  std::string stray = text;
+  stray[9 * line + 40] = '~';
+  texts.push_back(stray);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(Decode(texts[i], bytes.size()), Decode(texts[i], bytes.size(), 0)) << "text " << i;
+  }
+  EXPECT_EQ(Decode(texts[0], bytes.size()), bytes);
+  EXPECT_EQ(Decode(texts[1], bytes.size()), bytes);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "encoder/block_decoder.h"
 #include "encoder/block_header.h"
 #include "encoder/decoded_output.h"
+#include "encoder/group_runs.h"
 #include "encoder/header_scan.h"
 
 namespace kd {
@@ -40,11 +41,12 @@ std::vector<std::string> Blocks(const std::string& data, int cols = 60, int rows
   std::vector<std::string> blocks;
   for (int n = 1; n <= f.blockTotal; ++n) {
     std::string bytes = data.substr((n - 1) * perBlock, perBlock);
-    bytes.resize(RoundUpToGroup(bytes.size()), '\0');
+    const size_t rounded = RoundUpToGroup(bytes.size());
+    bytes.resize(rounded + kEncodeReadAhead, '\0');
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    SetHeaderBlock(header, BlockCrc(p, bytes.size()), n, f.hex);
-    std::string text(BlockTextCapacity(bytes.size(), cols), '\0');
-    text.resize(WriteBlockText(p, bytes.size(), cols, header, EndLine(delimiter, n, f.hex), text.data()));
+    SetHeaderBlock(header, BlockCrc(p, rounded), n, f.hex);
+    std::string text(BlockTextCapacity(rounded, cols), '\0');
+    text.resize(WriteBlockText(p, rounded, cols, header, EndLine(delimiter, n, f.hex), text.data()));
     blocks.push_back(text);
   }
   return blocks;
@@ -61,15 +63,15 @@ struct TestRun {
   std::string out;
 };
 
-// Mode T over `text`; the console text and how the run ended.
-TestRun RunTest(const std::string& text) {
+// Mode T over `text`, kept whole or read piece by piece.
+TestRun RunTestOf(const std::string& text, bool whole) {
   FILE* capture = std::tmpfile();
   Console console(fileno(capture));
   NoKeys keys;
   KdRun run(console, keys);
   run.options.mode = Mode::Test;
   run.sourcePath = "\\IN.XX";
-  MemoryTextSource source(text);
+  MemoryTextSource source(text, whole);
   TestRun result;
   try {
     DecodeFile(run, source);
@@ -81,6 +83,14 @@ TestRun RunTest(const std::string& text) {
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;) result.out.append(buffer, n);
   std::fclose(capture);
   return result;
+}
+
+// The console text and how the run ended, the same both ways.
+TestRun RunTest(const std::string& text) {
+  const TestRun whole = RunTestOf(text, true), pieces = RunTestOf(text, false);
+  EXPECT_EQ(whole.exitCode, pieces.exitCode);
+  EXPECT_EQ(whole.out, pieces.out);
+  return whole;
 }
 
 // 60 x 10 blocks hold 405 bytes: three blocks.

@@ -60,7 +60,8 @@ TEST(KdFaults, FailuresComeBackAsTheirMessages) {
       {"split file create", Mode::EncodeSplit, "ABC.TXT", host::fault::Kind::Create, 3, 152,
        "   1   2   3\r\nDRIVE \\: NOT READY\r\n"},
       {"source read", Mode::Encode, "ABC.TXT", host::fault::Kind::Read, 1, 100, "BLOCK\r\n\r\nDISK \\: READ ERROR\r\n"},
-      {"encoded text read", Mode::Test, "COPY.XX", host::fault::Kind::Read, 3, 4, "   1 CRC OK\r\n\r\nTOO MANY FILES OPEN\r\n"},
+      {"encoded text read", Mode::Test, "COPY.XX", host::fault::Kind::Read, 1, 4,
+       "SCANNING FOR BLOCK IDENTIFIER\r\nTOO MANY FILES OPEN\r\n"},
   };
   // An encoding to test, made before any fault is armed.
   ASSERT_EQ(RunWhole(Mode::Encode, "ABC.TXT").exitCode, 0);
