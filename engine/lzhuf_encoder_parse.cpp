@@ -86,8 +86,9 @@ uint16_t Encoder::Encode(BlockSource& source, uint32_t size, BlockSink& sink, Pr
 
 void Encoder::EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t read, ProgressReport* progress,
                             uint32_t& threshold) {
+  const bool direct = matches_.Direct();
   while (k < ready && status_ == 0) {
-    const uint32_t match = matches_.Match(k);
+    const uint32_t match = direct ? matches_.MatchReached(k, read) : matches_.Match(k);
     int m = static_cast<int>(match >> 12);
     if (m > THRESHOLD) {
       EncodeChar(255 - THRESHOLD + m);

@@ -1,6 +1,7 @@
 // The match pipeline: the window replayed position by position by each
 // worker for its own trees, the trees shared out by how often their byte
-// occurs, and the hand-over between the caller and the workers.
+// occurs, and the hand-over between the caller and the workers; without
+// workers, the one window moved by the parse.
 #include "engine/lzhuf_match_pipeline.h"
 
 #include <pthread.h>
@@ -34,6 +35,8 @@ void MatchPipeline::Begin(int workers) {
   assigned_ = false;
   available_ = consumed_ = notifiedAt_ = 0;
   last_ = false;
+  // Without workers the one window keeps every tree.
+  replays_[0]->mine.fill(true);
   if (workers <= 0) return;
   // Workers start with every signal blocked, so that signals reach the
   // program's own thread and its handlers, as without workers.
@@ -43,8 +46,8 @@ void MatchPipeline::Begin(int workers) {
   try {
     for (size_t i = 0; i < active_; ++i) threads_.emplace_back(&MatchPipeline::WorkerLoop, this, std::ref(*replays_[i]));
   } catch (const std::exception&) {
-    // No more threads (or no memory for one): the caller does all the
-    // work, with one replay.
+    // No more threads (or no memory for one): the parse does all the
+    // work, with one window.
     End();
     active_ = 1;
   }
@@ -62,6 +65,7 @@ void MatchPipeline::AssignTrees(uint64_t end) {
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weight[a] > weight[b]; });
   std::array<uint64_t, kMaxWorkers> load{};
+  for (size_t i = 0; i < active_; ++i) replays_[i]->mine.fill(false);
   for (const int c : order) {
     const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.begin() + active_) - load.begin());
     load[least] += weight[c];
@@ -83,18 +87,20 @@ bool MatchPipeline::HasRoom(uint64_t end, uint64_t k) {
 }
 
 void MatchPipeline::Publish(uint64_t end, bool last) {
-  if (!assigned_) AssignTrees(end);
-  std::unique_lock<std::mutex> lock(mutex_);
-  available_ = end;
-  last_ = last;
   if (threads_.empty()) {
-    Replay& replay = *replays_[0];
-    replay.Run(*this, end, last);
-    replay.done = end;
-    replay.finished = last;
+    // The parse follows with the window (MatchReached).
+    available_ = end;
+    last_ = last;
+    replays_[0]->done = end;
+    replays_[0]->finished = last;
     return;
   }
-  lock.unlock();
+  if (!assigned_) AssignTrees(end);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    available_ = end;
+    last_ = last;
+  }
   workCv_.notify_all();
 }
 
@@ -174,6 +180,42 @@ void MatchPipeline::WorkerLoop(Replay& replay) {
   }
 }
 
+void MatchPipeline::Replay::Start(const MatchPipeline& pipeline, uint64_t end) {
+  started = true;
+  len = static_cast<int>(std::min<uint64_t>(F, end));
+  for (int j = 0; j < len; ++j) tree.Put(r + j, pipeline.Input(static_cast<uint64_t>(j)));
+  taken = static_cast<uint64_t>(len);
+  for (int i = 1; i <= F; ++i)
+    if (mine[tree.At(r - i)]) tree.LinkNode(r - i);  // the run of spaces: no match is read
+}
+
+uint32_t MatchPipeline::Replay::Follow(const MatchPipeline& pipeline, uint64_t k, uint64_t read) {
+  // The window's steps of Run, for every tree; only the position reached
+  // looks for its match. Until the input's end the parse stays far enough
+  // behind it that every step has its byte.
+  if (!started) {
+    Start(pipeline, read);
+    tree.InsertNode(r);
+  }
+  int s0 = s, r0 = r;
+  while (position < k) {
+    const bool reached = ++position == k;
+    tree.DeleteNode(s0);
+    // No byte left to take: the input has ended and the window drains.
+    const bool draining = taken == read;
+    if (!draining) tree.Put(s0, pipeline.Input(taken++));
+    s0 = (s0 + 1) & (N - 1);
+    r0 = (r0 + 1) & (N - 1);
+    if (draining && --len == 0) continue;
+    if (reached) tree.InsertNode(r0);
+    else tree.LinkNode(r0);
+  }
+  s = s0;
+  r = r0;
+  const uint32_t length = static_cast<uint32_t>(std::min(tree.MatchLength(), len));
+  return (length << 12) | static_cast<uint32_t>(tree.MatchPosition());
+}
+
 void MatchPipeline::Replay::Run(const MatchPipeline& pipeline, uint64_t end, bool last) {
   // The same steps as the encoder's window, in the same order; only the
   // trees of this replay's bytes are changed. The window's place is kept in
@@ -186,12 +228,7 @@ void MatchPipeline::Replay::Run(const MatchPipeline& pipeline, uint64_t end, boo
     matches[k & (kRing - 1)] = (length << 12) | static_cast<uint32_t>(tree.MatchPosition());
   };
   if (!started && end > 0) {
-    started = true;
-    len = static_cast<int>(std::min<uint64_t>(F, end));
-    for (int j = 0; j < len; ++j) tree.Put(r0 + j, pipeline.Input(static_cast<uint64_t>(j)));
-    taken = static_cast<uint64_t>(len);
-    for (int i = 1; i <= F; ++i)
-      if (mine[tree.At(r0 - i)]) tree.LinkNode(r0 - i);  // the run of spaces: no match is read
+    Start(pipeline, end);
     if (mine[tree.At(r0)]) insert();
   }
   for (; taken < end; ++taken) {

@@ -30,9 +30,9 @@ class MatchPipeline {
   MatchPipeline(const MatchPipeline&) = delete;
   MatchPipeline& operator=(const MatchPipeline&) = delete;
 
-  // Starts a member with `workers` threads (0: the caller does the work
-  // as it adds input; at most kMaxWorkers). May throw std::bad_alloc;
-  // threads that cannot start leave the work to the caller.
+  // Starts a member with `workers` threads (0: the parse moves one window
+  // itself, see MatchReached; at most kMaxWorkers). May throw
+  // std::bad_alloc; threads that cannot start leave the work to the parse.
   void Begin(int workers);
   // Whether input up to `end` fits beside what is still in use by the
   // workers and by a parse at position `k`.
@@ -52,6 +52,12 @@ class MatchPipeline {
   // Position k's longest match: length (already cut to the input left) in
   // the upper bits, ring distance - 1 in the low 12.
   uint32_t Match(uint64_t k) const { return results_[Input(k)][k & (kRing - 1)]; }
+  // Without workers the parse moves the one window itself: the same for the
+  // position it has reached, k (at or past the last one asked for), with
+  // input [0, read) read. The positions passed over are linked into the
+  // trees without looking for their matches, which the parse never reads.
+  bool Direct() const { return threads_.empty(); }
+  uint32_t MatchReached(uint64_t k, uint64_t read) { return replays_[0]->Follow(*this, k, read); }
   // Stops and joins the workers.
   void End();
 
@@ -72,6 +78,8 @@ class MatchPipeline {
     bool finished = false;
     void Reset();
     void Run(const MatchPipeline& pipeline, uint64_t end, bool last);
+    uint32_t Follow(const MatchPipeline& pipeline, uint64_t k, uint64_t read);
+    void Start(const MatchPipeline& pipeline, uint64_t end);
   };
 
   void AssignTrees(uint64_t end);
