@@ -15,8 +15,7 @@ namespace {
 
 // Below this size a member is done before threads would have started.
 constexpr uint32_t kParallelFrom = 256 * 1024;
-constexpr int kMostWorkers = 6;
-static_assert(kMostWorkers <= MatchPipeline::kMaxWorkers);
+constexpr int kMostWorkers = MatchPipeline::kMaxWorkers;
 static_assert(MatchPipeline::kChunk % kBlockSize == 0, "a block read must never wrap the input ring");
 
 int UsableCores() {
@@ -97,6 +96,7 @@ void Encoder::EncodeSymbols(uint64_t& k, uint64_t ready, uint64_t read, Progress
       m = 1;
       EncodeChar(matches_.Input(k));
     }
+    if (!direct) matches_.Pass(k, m);
     k += static_cast<uint64_t>(m);
     // A failed read counts where a parse reading one byte per step meets
     // it: at the symbol whose window reaches the byte that was not read.

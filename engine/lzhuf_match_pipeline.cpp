@@ -1,7 +1,7 @@
 // The match pipeline: the window replayed position by position by each
-// worker for its own trees, the trees shared out by how often their byte
-// occurs, and the hand-over between the caller and the workers; without
-// workers, the one window moved by the parse.
+// worker for its own trees, the trees shared out by what they cost, and the
+// hand-over between the caller and the workers; without workers, the one
+// window moved by the parse.
 #include "engine/lzhuf_match_pipeline.h"
 
 #include <pthread.h>
@@ -19,7 +19,7 @@ void MatchPipeline::Replay::Reset() {
   s = 0;
   r = kRingStart;
   len = 0;
-  taken = position = 0;
+  taken = position = written = 0;
   started = false;
   done = 0;
   finished = false;
@@ -33,6 +33,7 @@ void MatchPipeline::Begin(int workers) {
   active_ = count;
   for (size_t i = 0; i < active_; ++i) replays_[i]->Reset();
   assigned_ = false;
+  passed_.fill(0);
   available_ = consumed_ = notifiedAt_ = 0;
   last_ = false;
   // Without workers the one window keeps every tree.
@@ -55,22 +56,30 @@ void MatchPipeline::Begin(int workers) {
 }
 
 void MatchPipeline::AssignTrees(uint64_t end) {
-  // Each tree costs about one insertion and one deletion per occurrence of
-  // its byte; the first chunk tells how often each occurs. The window
-  // starts with a run of spaces.
+  // What each tree costs is measured on the first chunk: one window over
+  // it, counting the steps of every insertion by tree. The longest first,
+  // each to the least loaded worker.
+  if (!probe_) probe_ = std::make_unique<Replay>();
+  Replay& probe = *probe_;
+  probe.Reset();
+  probe.mine.fill(true);
   std::array<uint64_t, 256> weight{};
-  for (uint64_t i = 0; i < std::min<uint64_t>(end, kChunk); ++i) ++weight[Input(i)];
-  weight[' '] += F;
+  probe.tree.CountStepsInto(&weight);
+  if (end > 0) probe.Follow(*this, std::min<uint64_t>(end, kChunk) - 1, end);
+  probe.tree.CountStepsInto(nullptr);
   std::array<int, 256> order;
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weight[a] > weight[b]; });
   std::array<uint64_t, kMaxWorkers> load{};
-  for (size_t i = 0; i < active_; ++i) replays_[i]->mine.fill(false);
+  for (size_t i = 0; i < active_; ++i) {
+    replays_[i]->mine.fill(false);
+    queues_[i] = replays_[i]->matches.get();
+  }
   for (const int c : order) {
     const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.begin() + active_) - load.begin());
     load[least] += weight[c];
     replays_[least]->mine[c] = true;
-    results_[c] = replays_[least]->matches.get();
+    owner_[c] = static_cast<uint8_t>(least);
   }
   assigned_ = true;
 }
@@ -225,7 +234,7 @@ void MatchPipeline::Replay::Run(const MatchPipeline& pipeline, uint64_t end, boo
   auto insert = [&] {
     tree.InsertNode(r0);
     const uint32_t length = static_cast<uint32_t>(std::min(tree.MatchLength(), len));
-    matches[k & (kRing - 1)] = (length << 12) | static_cast<uint32_t>(tree.MatchPosition());
+    matches[written++ & (kRing - 1)] = (length << 12) | static_cast<uint32_t>(tree.MatchPosition());
   };
   if (!started && end > 0) {
     Start(pipeline, end);

@@ -18,7 +18,8 @@ namespace lzhuf {
 // changes are the same whatever the parse does, and a tree only ever sees
 // the positions that start with its byte, in input order. So the trees can
 // be kept by separate workers, each replaying every position of the input
-// but changing only its own trees, each at its own pace.
+// but changing only its own trees, each at its own pace, and queueing the
+// matches of its positions in input order for the parse.
 class MatchPipeline {
  public:
   static constexpr size_t kChunk = 32 * 1024;  // input the caller adds at once
@@ -50,8 +51,16 @@ class MatchPipeline {
   // The parse has reached position k: matches before it may be overwritten.
   void Consumed(uint64_t k);
   // Position k's longest match: length (already cut to the input left) in
-  // the upper bits, ring distance - 1 in the low 12.
-  uint32_t Match(uint64_t k) const { return results_[Input(k)][k & (kRing - 1)]; }
+  // the upper bits, ring distance - 1 in the low 12. The parse asks for
+  // the positions it reaches in order, and passes over the others with Pass.
+  uint32_t Match(uint64_t k) const {
+    const unsigned owner = owner_[Input(k)];
+    return queues_[owner][passed_[owner] & (kRing - 1)];
+  }
+  // The parse moves on from position k by `count` positions.
+  void Pass(uint64_t k, int count) {
+    for (uint64_t end = k + static_cast<uint64_t>(count); k < end; ++k) ++passed_[owner_[Input(k)]];
+  }
   // Without workers the parse moves the one window itself: the same for the
   // position it has reached, k (at or past the last one asked for), with
   // input [0, read) read. The positions passed over are linked into the
@@ -66,8 +75,10 @@ class MatchPipeline {
   struct Replay {
     MatchTree tree;
     std::array<bool, 256> mine{};
-    // Not cleared: only what the replay wrote is ever read.
+    // Its positions' matches in input order, `written` of them so far. Not
+    // cleared: only what the replay wrote is ever read.
     std::unique_ptr<uint32_t[]> matches = std::make_unique_for_overwrite<uint32_t[]>(kRing);
+    uint64_t written = 0;
     // The worker's own: the window as the encoder moves it.
     int s = 0, r = kRingStart, len = 0;
     uint64_t taken = 0;     // input bytes taken into the window
@@ -94,8 +105,13 @@ class MatchPipeline {
   std::unique_ptr<uint8_t[]> input_;  // allocated by the first Begin
   std::vector<std::unique_ptr<Replay>> replays_;  // kept from member to member
   size_t active_ = 0;                             // those the member uses
-  std::array<const uint32_t*, 256> results_{};    // by a position's first byte
+  // The parse's side of the queues: the replay that keeps each byte's tree,
+  // each replay's queue, and how many of its positions the parse has passed.
+  std::array<uint8_t, 256> owner_{};
+  std::array<const uint32_t*, kMaxWorkers> queues_{};
+  std::array<uint64_t, kMaxWorkers> passed_{};
   bool assigned_ = false;
+  std::unique_ptr<Replay> probe_;  // measures what each tree costs
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;

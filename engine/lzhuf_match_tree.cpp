@@ -113,7 +113,9 @@ void MatchTree::Insert(int r) {
   // 4095 - distance. Lengths of THRESHOLD or less are never used, so they
   // need not be told apart from no match.
   uint32_t best = 0;
+  uint64_t steps = 0;
   for (;;) {
+    ++steps;
     // Both children and their first words are loaded before this node's
     // comparison is done, so the walk waits on one load per step, not two.
     // A NIL child reads the ring's slack, which is never used.
@@ -144,12 +146,14 @@ void MatchTree::Insert(int r) {
       son_[p][above > below ? kRight : kLeft] = static_cast<uint16_t>(r);
       dad_[r] = static_cast<uint16_t>(p);
       SetMatch(best);
+      if (steps_ != nullptr) [[unlikely]] (*steps_)[key[0]] += steps;
       return;
     }
     p = static_cast<int>(next);
     word = nextWord;
   }
   SetMatch(best);
+  if (steps_ != nullptr) [[unlikely]] (*steps_)[key[0]] += steps;
   // A full match: r takes p's place, so the tree keeps the newer position.
   dad_[r] = dad_[p];
   son_[r] = son_[p];

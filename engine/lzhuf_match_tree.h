@@ -39,6 +39,10 @@ class MatchTree {
   int MatchLength() const { return matchLength_; }
   int MatchPosition() const { return matchPosition_; }
 
+  // While set, every insertion adds the steps of its walk to the count of
+  // its tree (by first byte): what the tree costs, measured.
+  void CountStepsInto(std::array<uint64_t, 256>* steps) { steps_ = steps; }
+
  private:
   // N + F - 1 bytes: positions N.. mirror 0..F-2 so that comparisons never
   // wrap; the slack lets a comparison load 64 bytes from any ring position
@@ -60,6 +64,7 @@ class MatchTree {
   }
   int matchLength_ = 0;
   int matchPosition_ = 0;
+  std::array<uint64_t, 256>* steps_ = nullptr;
 };
 
 }  // namespace lzhuf

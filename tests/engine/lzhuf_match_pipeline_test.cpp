@@ -95,7 +95,7 @@ TEST(LzhufMatchPipeline, WorkersChangeNothing) {
   for (const Case& c : cases) {
     const Result expected = Compress(one, 0, c.input);
     ASSERT_EQ(expected.status, 0) << c.name;
-    for (int workers : {1, 3, 6}) {
+    for (int workers : {1, 3, 6, MatchPipeline::kMaxWorkers}) {
       const Result got = Compress(many, workers, c.input);
       EXPECT_EQ(got.status, 0) << c.name << ", " << workers;
       EXPECT_TRUE(got.stream == expected.stream) << c.name << ", " << workers << " workers";
