@@ -38,8 +38,10 @@ constexpr PositionTables kDecodeTables = BuildDecodeTables();
 
 const PositionTables& DecodeTables() { return kDecodeTables; }
 
-void LzhufDecoder::StartInput(host::DosFile& source) {
+void LzhufDecoder::StartInput(host::DosFile& source, uint32_t packedSize) {
   source_ = &source;
+  // The bit buffer reads up to eight bytes past the stream's end.
+  readSize_ = std::clamp<size_t>(size_t{packedSize} + sizeof(uint64_t), kSmallestRead, kInputSize);
   inCount_ = inPos_ = 0;
   inputEnded_ = false;
   zeroBytesFed_ = 0;
@@ -75,7 +77,7 @@ LzhufDecoder::Bits LzhufDecoder::RefillFromSource(Bits bits) {
       inPos_ = inCount_ = 0;
       if (!inputEnded_) {
         size_t got = 0;
-        const host::DosError error = source_->Read(input_, kInputSize, got);
+        const host::DosError error = source_->Read(input_, readSize_, got);
         if (error != 0 && readStatus_ == 0) readStatus_ = error;
         inCount_ = error == 0 ? got : 0;
         inputEnded_ = inCount_ == 0;
@@ -100,13 +102,17 @@ LzhufDecoder::Bits LzhufDecoder::RefillFromSource(Bits bits) {
 // by bit; the nodes walked are kept for the count that follows.
 inline int LzhufDecoder::DecodeChar(Bits& bits) {
   Refill(bits);
-  const TopCodeTable::Entry& entry = codes_.Lookup(tree_, bits.buffer);
   uint16_t path[TopCodeTable::kBits + kMaxPath];
-  std::memcpy(path, entry.path, sizeof entry.path);
-  int depth = entry.length;
-  bits.buffer <<= depth;
-  bits.count -= depth;
-  unsigned next = entry.next;
+  int depth = 0;
+  unsigned next = tree_.son[R];
+  if (tableOn_) {
+    const TopCodeTable::Entry& entry = codes_.Lookup(tree_, bits.buffer);
+    std::memcpy(path, entry.path, sizeof entry.path);
+    depth = entry.length;
+    bits.buffer <<= depth;
+    bits.count -= depth;
+    next = entry.next;
+  }
   while (next < static_cast<unsigned>(T)) {
     if (bits.count == 0) [[unlikely]] Refill(bits);
     const unsigned node = next + static_cast<unsigned>(bits.buffer >> 63);
@@ -127,7 +133,9 @@ inline int LzhufDecoder::DecodeChar(Bits& bits) {
 // once, instead of from parent to parent; after a swap, or a rebuild that
 // renumbers the nodes, it goes from parent to parent.
 inline void LzhufDecoder::CountSymbol(int symbol, const uint16_t* path, int depth) {
-  const auto swapped = [this](unsigned c, unsigned l) { codes_.Swapped(tree_, c, l); };
+  const auto swapped = [this](unsigned c, unsigned l) {
+    if (tableOn_) codes_.Swapped(tree_, c, l);
+  };
   if (tree_.freq[R] == MAX_FREQ || depth > TopCodeTable::kBits + kMaxPath) [[unlikely]] {
     if (tree_.freq[R] == MAX_FREQ) {
       tree_.reconst();
@@ -190,7 +198,7 @@ uint16_t LzhufDecoder::FlushWindow(size_t& fill, DecodedOutput& out) {
   return status;
 }
 
-uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out) {
+uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t packedSize, uint32_t unpackedSize, DecodedOutput& out) {
   // The ring starts as spaces up to its write index N - F, where the window's
   // output begins. The last F ring bytes are not written before the stream's
   // first bytes land there; zeroed, a stream that reads them early decodes
@@ -198,8 +206,8 @@ uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, Decode
   std::memset(window_, 0, F);
   std::memset(window_ + F, ' ', N - F);
   tree_.StartHuff();
-  codes_.MarkStale();
-  StartInput(source);
+  tableOn_ = false;
+  StartInput(source, packedSize);
   Bits bits;
   size_t fill = N;
   int64_t remaining = unpackedSize;
@@ -207,6 +215,12 @@ uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t unpackedSize, Decode
   // A stream that has consumed bits beyond the end of the file is corrupt;
   // decoding it on to its claimed size could write gigabytes from a few bytes.
   while (remaining > 0 && !RanPastEnd()) {
+    // Early on, while the counts are small, swaps near the root are many
+    // and keeping the table costs more than it saves.
+    if (!tableOn_ && int64_t{unpackedSize} - remaining >= kTableFrom) [[unlikely]] {
+      tableOn_ = true;
+      codes_.MarkStale();
+    }
     const int symbol = DecodeChar(bits);
     if (symbol < 256) {
       window_[fill++] = static_cast<uint8_t>(symbol);

@@ -30,11 +30,14 @@ class LzhufDecoder {
   // Large blocks: reads and writes of 4 KiB each made the kernel a good
   // part of an extraction.
   static constexpr size_t kInputSize = 64 * 1024;
+  static constexpr size_t kSmallestRead = 4096;
   static constexpr size_t kOutputSize = 256 * 1024;
 
   // Decodes `unpackedSize` bytes from `source` at its current position; the
   // last match may overshoot by up to F - 1 bytes, which reach `out` too.
-  uint16_t Melt(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out);
+  // `packedSize` sizes the reads: a small member reads 4 KiB at a time, as
+  // a stream that runs past its member's end does, a large one 64 KiB.
+  uint16_t Melt(host::DosFile& source, uint32_t packedSize, uint32_t unpackedSize, DecodedOutput& out);
   // Copies `unpackedSize` bytes; a short read is 100.
   uint16_t Unstore(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out);
   // True when the last Melt stopped early because its stream ran past the
@@ -57,8 +60,11 @@ class LzhufDecoder {
   static constexpr size_t kCopySlack = 16;
   static constexpr size_t kFlushAt = lzhuf::N + kOutputSize;
   static constexpr size_t kWindowSize = kFlushAt + lzhuf::F + kCopySlack;
+  // The table of the tree's top levels is used from this many bytes of a
+  // member on.
+  static constexpr int64_t kTableFrom = 16 * 1024;
 
-  void StartInput(host::DosFile& source);
+  void StartInput(host::DosFile& source, uint32_t packedSize);
   void Refill(Bits& bits);
   Bits RefillFromSource(Bits bits);
   int DecodeChar(Bits& bits);
@@ -69,7 +75,9 @@ class LzhufDecoder {
 
   HuffmanTree tree_;
   TopCodeTable codes_;
+  bool tableOn_ = false;
   host::DosFile* source_ = nullptr;
+  size_t readSize_ = kInputSize;
   size_t inCount_ = 0, inPos_ = 0;
   bool inputEnded_ = false;
   size_t zeroBytesFed_ = 0;

@@ -81,11 +81,12 @@ void PacketEngine::ExtractMember(const DirectoryEntry& entry, const std::string&
 
 void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& request, const std::string& outputName) {
   const std::string name = textutil::CutTo(outputName, textutil::kPathCapacity);
-  std::unique_ptr<LzhufDecoder> decoder(new (std::nothrow) LzhufDecoder);
-  if (!decoder) {
+  if (!decoder_) decoder_.reset(new (std::nothrow) LzhufDecoder);
+  if (!decoder_) {
     PacketStatus = host::dos::kOutOfMemory;
     return;
   }
+  LzhufDecoder* const decoder = decoder_.get();
   PacketStatus = source.Seek(request.dataPos);
   if (PacketStatus != 0) return;
 
@@ -104,7 +105,7 @@ void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& requ
   ExtractOutput sink(toFile ? &output.File() : nullptr, OutputSink, ProgressHook, request.unpackedSize);
   switch (request.methodDigit) {
     case '0': PacketStatus = decoder->Unstore(source, request.unpackedSize, sink); break;
-    case '1': PacketStatus = decoder->Melt(source, request.unpackedSize, sink); break;
+    case '1': PacketStatus = decoder->Melt(source, request.packedSize, request.unpackedSize, sink); break;
     default: PacketStatus = status::kUnknownMethod; break;
   }
 

@@ -41,6 +41,7 @@ using LockWaitFn = std::function<bool(const std::string& packetName, int64_t wai
 struct ExtractRequest {
   uint32_t dataPos = 0;
   char methodDigit = '0';  // '0' stored, '1' LZHUF
+  uint32_t packedSize = 0;
   uint32_t unpackedSize = 0;
   uint16_t crc16 = 0;
   uint16_t time = 0;
@@ -54,6 +55,7 @@ ExtractRequest ExtractRequestFor(const Header& header, uint32_t dataPos) {
   ExtractRequest request;
   request.dataPos = dataPos;
   request.methodDigit = header.MethodDigit();
+  request.packedSize = header.packedSize;
   request.unpackedSize = header.unpackedSize;
   request.crc16 = header.crc16;
   request.time = header.time;
@@ -63,6 +65,7 @@ ExtractRequest ExtractRequestFor(const Header& header, uint32_t dataPos) {
 
 // Work buffers and state of a rewrite; defined with the writer.
 struct RewriteState;
+class LzhufDecoder;
 
 class PacketEngine {
  public:
@@ -227,4 +230,7 @@ class PacketEngine {
   uint16_t options_ = 0;
   ReadAhead readAhead_;
   host::FileLock packetLock_;
+  // Made by the first extraction and kept for the next: its buffers are
+  // large, and most members small.
+  std::unique_ptr<LzhufDecoder> decoder_;
 };

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stream.Seek(0);
   static LzhufDecoder decoder;
   Collect out;
-  if (decoder.Melt(stream, static_cast<uint32_t>(size), out) != 0) std::abort();
+  if (decoder.Melt(stream, encoder.CodeSize(), static_cast<uint32_t>(size), out) != 0) std::abort();
   // The last match may overshoot the size; the content itself must agree.
   if (out.bytes.size() < size || out.bytes.compare(0, size, reinterpret_cast<const char*>(data), size) != 0) std::abort();
   stream.Close();

@@ -263,9 +263,9 @@ TEST_F(ExtractTest, EveryMemberStartsFromTheSameRing) {
   ASSERT_EQ(second.Open("EARLY.BIN", host::OpenMode::ReadOnly), 0);
   auto decoder = std::make_unique<LzhufDecoder>();
   CollectedOutput a, b;
-  ASSERT_EQ(decoder->Melt(first, 20, a), 0);
+  ASSERT_EQ(decoder->Melt(first, static_cast<uint32_t>(kTwentyA.size()), 20, a), 0);
   ASSERT_EQ(a.bytes, std::string(20, 'a'));
-  ASSERT_EQ(decoder->Melt(second, 3, b), 0);
+  ASSERT_EQ(decoder->Melt(second, static_cast<uint32_t>(early.size()), 3, b), 0);
   EXPECT_EQ(b.bytes, std::string(3, '\0'));
 }
 
