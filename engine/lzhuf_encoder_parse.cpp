@@ -15,7 +15,11 @@ namespace {
 
 // Below this size a member is done before threads would have started.
 constexpr uint32_t kParallelFrom = 256 * 1024;
-constexpr int kMostWorkers = MatchPipeline::kMaxWorkers;
+// The worker holding the space's tree, which cannot be split, bounds the
+// whole: past eight workers (measured on 22 MB of source text) more only
+// contend for the cores, and slow down much more when others use them.
+constexpr int kMostWorkers = 8;
+static_assert(kMostWorkers <= MatchPipeline::kMaxWorkers);
 static_assert(MatchPipeline::kChunk % kBlockSize == 0, "a block read must never wrap the input ring");
 
 int UsableCores() {
