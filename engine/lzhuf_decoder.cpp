@@ -98,8 +98,8 @@ LzhufDecoder::Bits LzhufDecoder::RefillFromSource(Bits bits) {
   return bits;
 }
 
-// The symbol's code: the table walks the top levels, the tree the rest bit
-// by bit; the nodes walked are kept for the count that follows.
+// The symbol's code: the table walks the top levels once it is on, the tree
+// the rest bit by bit; the nodes walked are kept for the count that follows.
 inline int LzhufDecoder::DecodeChar(Bits& bits) {
   Refill(bits);
   uint16_t path[TopCodeTable::kBits + kMaxPath];
