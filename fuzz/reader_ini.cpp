@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "host/dos_fs.h"
 #include "textutil/paths.h"
-#include "updater/reader_settings.h"
+#include "readerunit/reader_settings.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static console::Console con(
       25, 80, console::KeySource(console::StringBytes(""), console::KeySource::Mode::Script, 0));
-  updater::ReaderSettings settings;
-  updater::LoadReaderSettings(settings, con);
-  if (settings.textExtension.size() > updater::kTextExtensionCapacity ||
-      settings.printer.size() > updater::kPrinterCapacity || settings.sortOrder < 0 ||
+  readerunit::ReaderSettings settings;
+  readerunit::LoadReaderSettings(settings, con);
+  if (settings.textExtension.size() > readerunit::kTextExtensionCapacity ||
+      settings.printer.size() > readerunit::kPrinterCapacity || settings.sortOrder < 0 ||
       settings.sortOrder > 3)
     std::abort();
   for (const std::string* directory : {&settings.packetDirectory, &settings.extractDirectory})

@@ -9,7 +9,7 @@
 #include "console/sound.h"
 #include "engine/packet_messages.h"
 #include "host/exit_chain.h"
-#include "updater/reader_settings.h"
+#include "readerunit/reader_settings.h"
 
 namespace updater {
 namespace {
@@ -62,7 +62,7 @@ void ShowMessageAndStop(console::Console& con, PacketEngine& engine, std::string
   console::Alert(con);
   const int length = int(text.size());
   console::MessageKey(con, con.screen.Rows() / 2, con.screen.Cols() / 2 - length / 2,
-                      TheReaderSettings().scheme[kMessageColour], text);
+                      readerunit::TheReaderSettings().scheme[kMessageColour], text);
   if (stop) host::ExitProgram(kFatalStopExitCode);
   engine.PacketStatus = 0;
 }

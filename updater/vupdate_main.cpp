@@ -13,11 +13,11 @@
 #include "host/exit_chain.h"
 #include "host/standard_output.h"
 #include "host/stop_signals.h"
-#include "updater/elapsed_clock.h"
-#include "updater/packet_directory.h"
+#include "readerunit/elapsed_clock.h"
+#include "readerunit/packet_directory_search.h"
 #include "updater/private_directory.h"
-#include "updater/reader_settings.h"
-#include "updater/reader_unit.h"
+#include "readerunit/reader_settings.h"
+#include "readerunit/reader_unit.h"
 #include "updater/status_messages.h"
 #include "updater/update_driver.h"
 
@@ -33,8 +33,8 @@ int main(int, char** argv) {
   host::IgnoreBrokenPipe();
   std::unique_ptr<console::Console> con = console::Console::ForProgram();
   errors::InstallErrorUnit(*con);
-  updater::StartReaderUnit(*con, argv[0]);
-  updater::ReaderUnit& unit = updater::TheReaderUnit();
+  readerunit::StartReaderUnit(*con, argv[0]);
+  readerunit::ReaderUnit& unit = readerunit::TheReaderUnit();
   PacketEngine engine;
   engine.SetLineOutput([&con](std::string_view text) { con->Print(text); });
 
@@ -47,9 +47,9 @@ int main(int, char** argv) {
   const int removeMembers = host::AddExitProcedure([&members] { members.Remove(); });
 
   updater::UpdateContext ctx(*con, engine, unit.textBuffer);
-  ctx.scheme = updater::TheReaderSettings().scheme;
-  ctx.startClock = [&unit] { updater::StartClock(unit.clock, kMergeClockSeconds); };
-  ctx.elapsedText = [&unit] { return updater::ElapsedText(unit.clock); };
+  ctx.scheme = readerunit::TheReaderSettings().scheme;
+  ctx.startClock = [&unit] { readerunit::StartClock(unit.clock, kMergeClockSeconds); };
+  ctx.elapsedText = [&unit] { return readerunit::ElapsedText(unit.clock); };
   ctx.showMessage = [&con, &engine](const std::string& text, bool stop) {
     // A fatal message also goes to the run's lines, which stay readable on
     // the normal screen (or in a script's output) once the program has ended.
@@ -61,7 +61,7 @@ int main(int, char** argv) {
     if (code != 0) ctx.showMessage(updater::StopText(code), true);
   };
   ctx.halt = [](int code) { host::ExitProgram(code); };
-  ctx.findPacketDirectory = [] { return updater::FindPacketDirectory(); };
+  ctx.findPacketDirectory = [] { return readerunit::FindPacketDirectory(); };
   ctx.freeSpace = [] { return host::DiskFree("."); };
   ctx.checkedOpen = [](const std::string& path) {
     errors::UntypedFile file;

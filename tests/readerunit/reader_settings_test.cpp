@@ -11,15 +11,15 @@
 #include "screen_at_keys.h"
 #include "test_support.h"
 #include "textutil/printer.h"
-#include "updater/colour_scheme.h"
-#include "updater/packet_directory.h"
-#include "updater/reader_settings.h"
+#include "readerunit/colour_scheme.h"
+#include "readerunit/packet_directory_search.h"
+#include "readerunit/reader_settings.h"
 
 namespace {
 
-using updater::ColourPreset;
-using updater::PresetColours;
-using updater::ReaderSettings;
+using readerunit::ColourPreset;
+using readerunit::PresetColours;
+using readerunit::ReaderSettings;
 
 // A colour console, a scratch directory as the current one, and HOME and
 // VESK pointing where no packet or READER.EXE can be found by accident.
@@ -35,13 +35,13 @@ class ReaderIni : public ::testing::Test {
   }
   ReaderSettings Parsed(std::initializer_list<const char*> lines) {
     ReaderSettings settings;
-    for (const char* line : lines) updater::ApplySettingsLine(settings, *keyed_.con, line);
+    for (const char* line : lines) readerunit::ApplySettingsLine(settings, *keyed_.con, line);
     return settings;
   }
   ReaderSettings Loaded(const std::string& file) {
     testing_support::WriteFileBytes(dir_ / "READER.INI", file);
     ReaderSettings settings;
-    updater::LoadReaderSettings(settings, *keyed_.con);
+    readerunit::LoadReaderSettings(settings, *keyed_.con);
     return settings;
   }
   testing_support::ScratchDir dir_;
@@ -113,19 +113,19 @@ TEST_F(ReaderIni, ColoursOnAMonochromeDisplayAreMono) {
 TEST_F(ReaderIni, WritingAfterALoadWithoutColourWritesCyanAndTheEightLines) {
   std::filesystem::create_directory(dir_ / "OUT");
   ReaderSettings settings = Loaded("SORT=S\nTEXTEXT=TXT\nEXTRACTDIR=OUT\nVESKADDS=NO\n");
-  updater::SaveReaderSettings(settings);
+  readerunit::SaveReaderSettings(settings);
   const std::string here = host::CurrentDirectory();
   EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "READER.INI"),
             "COLOR=CYAN\r\n43/50=NO\r\nSORT=SUBJECT\r\nTEXTEXT=TXT\r\nEXTRACTDIR=OUT\\\r\n"
             "PRINTER=LPT1\r\nVESKDIR=" + here + "\\\r\nVESKADDS=NO\r\n");
   // What was written reads back the same.
   ReaderSettings again;
-  updater::LoadReaderSettings(again, *keyed_.con);
+  readerunit::LoadReaderSettings(again, *keyed_.con);
   EXPECT_EQ(again.sortOrder, 2);
   EXPECT_EQ(again.extractDirectory, "OUT\\");
   EXPECT_FALSE(again.additions);
   settings.scheme = PresetColours(ColourPreset::Mono);
-  updater::SaveReaderSettings(settings);
+  readerunit::SaveReaderSettings(settings);
   EXPECT_THAT(testing_support::ReadFileBytes(dir_ / "READER.INI"), ::testing::StartsWith("COLOR=\r\n"));
 }
 
@@ -133,7 +133,7 @@ TEST_F(ReaderIni, WithoutAFileThePacketDirectoryIsSearchedFor) {
   std::filesystem::create_directory(dir_ / "COLLECT");
   setenv("VESK", (dir_ / "COLLECT").c_str(), 1);
   ReaderSettings none;
-  updater::LoadReaderSettings(none, *keyed_.con);
+  readerunit::LoadReaderSettings(none, *keyed_.con);
   EXPECT_EQ(none.packetDirectory, host::DosPathFromHost((dir_ / "COLLECT").string()) + "\\");
   EXPECT_EQ(none.scheme, PresetColours(ColourPreset::LightGray));
   // The search notice on the bottom row; READER.EXE is nowhere, so the file
@@ -143,15 +143,15 @@ TEST_F(ReaderIni, WithoutAFileThePacketDirectoryIsSearchedFor) {
 }
 
 TEST_F(ReaderIni, PacketDirectoryFromTheVariableAFoundPacketOrTheCurrentDirectory) {
-  EXPECT_EQ(updater::FindPacketDirectory(), host::CurrentDirectory());
+  EXPECT_EQ(readerunit::FindPacketDirectory(), host::CurrentDirectory());
   setenv("VESK", "NOT-A-DIR", 1);
-  EXPECT_EQ(updater::FindPacketDirectory(), host::CurrentDirectory());
+  EXPECT_EQ(readerunit::FindPacketDirectory(), host::CurrentDirectory());
   std::filesystem::create_directory(dir_ / "home" / "PKTS");
   testing_support::WriteFileBytes(dir_ / "home" / "PKTS" / "DOS.VSK", "x");
-  EXPECT_EQ(updater::FindPacketDirectory(),
+  EXPECT_EQ(readerunit::FindPacketDirectory(),
             host::DosPathFromHost((dir_ / "home" / "PKTS").string()) + "\\");
   setenv("VESK", "home", 1);
-  EXPECT_EQ(updater::FindPacketDirectory(), host::CurrentDirectory() + "\\home\\");
+  EXPECT_EQ(readerunit::FindPacketDirectory(), host::CurrentDirectory() + "\\home\\");
 }
 
 TEST(PrinterCheck, PortsBeyondTheMachinesAreLptOne) {
@@ -170,7 +170,7 @@ TEST(PrinterCheck, PortsBeyondTheMachinesAreLptOne) {
     textutil::SelectPrinter(1);
     ReaderSettings settings;
     settings.printer = c.printer;
-    updater::CheckPrinter(settings, c.ports);
+    readerunit::CheckPrinter(settings, c.ports);
     EXPECT_EQ(settings.printer, c.after);
     EXPECT_EQ(textutil::ThePrinter().Port(), c.selected);
   }

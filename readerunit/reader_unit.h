@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "updater/elapsed_clock.h"
-#include "updater/reader_settings.h"
+#include "readerunit/elapsed_clock.h"
+#include "readerunit/reader_settings.h"
 
-namespace updater {
+namespace readerunit {
 
 // The host never runs short of the memory the full buffer takes.
 constexpr size_t kTextBufferSize = 64000;
@@ -20,7 +20,7 @@ constexpr std::string_view kReaderAdvice = "Print Screen And Notify BRANOK";
 
 struct ReaderUnit {
   console::Console* con = nullptr;
-  bool usesSettingsFile = false;  // the program's name contains "READ"
+  bool usesSettingsFile = false;  // the program's name holds "READ"
   std::string startDirectory;
   uint16_t startCursor = 0;
   ElapsedClock clock;
@@ -30,6 +30,11 @@ struct ReaderUnit {
 
 ReaderUnit& TheReaderUnit();
 
+// Whether the program named by argument 0 keeps READER.INI: its name (the
+// last part, in the capitals DOS reports) holds "READ". Only the name
+// counts, so a folder on the way can never make another program use it.
+bool UsesSettingsFile(std::string_view argumentZero);
+
 // The start-up, in order: the error box's advice, READER.INI when the name
 // holds "READ", the start directory, the text extension's clean-up, the
 // printer check, the mono preset on a monochrome display, the clock, the
@@ -37,4 +42,4 @@ ReaderUnit& TheReaderUnit();
 // outlive the chain: the program ends through host::ExitProgram.
 void StartReaderUnit(console::Console& con, std::string_view programName);
 
-}  // namespace updater
+}  // namespace readerunit

@@ -1,11 +1,11 @@
 // The seven colour presets and their names.
-#include "updater/colour_scheme.h"
+#include "readerunit/colour_scheme.h"
 
 #include <algorithm>
 
 #include "console/attributes.h"
 
-namespace updater {
+namespace readerunit {
 namespace {
 
 struct Preset {
@@ -50,4 +50,4 @@ void ApplyColourScheme(ColourScheme& scheme, const console::Console& con, Colour
   scheme = PresetColours(console::IsMonochrome(con) ? ColourPreset::Mono : preset);
 }
 
-}  // namespace updater
+}  // namespace readerunit

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "textutil/printer.h"
-#include "updater/reader_settings.h"
+#include "readerunit/reader_settings.h"
 
-namespace updater {
+namespace readerunit {
 
 void CheckPrinter(ReaderSettings& settings, int parallelPorts) {
   const std::string& printer = settings.printer;
@@ -18,4 +18,4 @@ void CheckPrinter(ReaderSettings& settings, int parallelPorts) {
   settings.printer = "LPT" + std::to_string(port);
 }
 
-}  // namespace updater
+}  // namespace readerunit

@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-namespace updater {
+namespace readerunit {
 
 // The directory, full and ending in "\" when it came from the VESK variable.
 std::string FindPacketDirectory();
 
-}  // namespace updater
+}  // namespace readerunit

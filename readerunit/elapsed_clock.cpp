@@ -1,11 +1,11 @@
 // The elapsed-time clock's tick arithmetic.
-#include "updater/elapsed_clock.h"
+#include "readerunit/elapsed_clock.h"
 
 #include <cstdio>
 
 #include "host/dos_time.h"
 
-namespace updater {
+namespace readerunit {
 namespace {
 
 constexpr int64_t kTicksNumerator = 1675, kTicksDenominator = 92;
@@ -43,4 +43,4 @@ std::string ElapsedText(const ElapsedClock& clock) {
   return text;
 }
 
-}  // namespace updater
+}  // namespace readerunit

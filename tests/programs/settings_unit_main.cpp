@@ -5,16 +5,16 @@
 
 #include "console/console.h"
 #include "host/exit_chain.h"
-#include "updater/colour_scheme.h"
-#include "updater/reader_unit.h"
+#include "readerunit/colour_scheme.h"
+#include "readerunit/reader_unit.h"
 
 int main(int, char** argv) {
   auto con = console::Console::ForProgram();
-  updater::StartReaderUnit(*con, argv[0]);
-  const updater::ReaderSettings& settings = updater::TheReaderSettings();
+  readerunit::StartReaderUnit(*con, argv[0]);
+  const readerunit::ReaderSettings& settings = readerunit::TheReaderSettings();
   std::printf("COLOR=%s\nTEXTEXT=%s\nPRINTER=%s\nBUFFER=%zu\n",
-              updater::PresetName(settings.scheme).c_str(), settings.textExtension.c_str(),
-              settings.printer.c_str(), updater::TheReaderUnit().textBuffer.size());
+              readerunit::PresetName(settings.scheme).c_str(), settings.textExtension.c_str(),
+              settings.printer.c_str(), readerunit::TheReaderUnit().textBuffer.size());
   std::fflush(stdout);
   host::ExitProgram(0);
 }

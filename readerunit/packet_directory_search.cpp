@@ -1,13 +1,13 @@
 // FindPacketDirectory: the VESK variable when it names a directory, then the
 // first of *.VSK, CRT.VSK and DOS.VSK that the file search finds.
-#include "updater/packet_directory.h"
+#include "readerunit/packet_directory_search.h"
 
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
 #include "host/environment.h"
 #include "textutil/paths.h"
 
-namespace updater {
+namespace readerunit {
 
 std::string FindPacketDirectory() {
   const std::string variable = host::GetEnvironment("VESK");
@@ -20,4 +20,4 @@ std::string FindPacketDirectory() {
   return host::CurrentDirectory();
 }
 
-}  // namespace updater
+}  // namespace readerunit

@@ -1,5 +1,5 @@
 // The reader unit's start-up and its exit procedure.
-#include "updater/reader_unit.h"
+#include "readerunit/reader_unit.h"
 
 #include "console/attributes.h"
 #include "console/cursor.h"
@@ -9,9 +9,10 @@
 #include "host/dos_fs.h"
 #include "host/exit_chain.h"
 #include "host/printer_port.h"
+#include "textutil/cp437_case.h"
 #include "textutil/strings.h"
 
-namespace updater {
+namespace readerunit {
 namespace {
 
 void ExitReaderUnit() {
@@ -33,13 +34,19 @@ ReaderUnit& TheReaderUnit() {
   return unit;
 }
 
+bool UsesSettingsFile(std::string_view argumentZero) {
+  const size_t slash = argumentZero.find_last_of('/');
+  const std::string name = textutil::UpperStr(slash == std::string_view::npos ? argumentZero : argumentZero.substr(slash + 1));
+  return name.find("READ") != std::string::npos;
+}
+
 void StartReaderUnit(console::Console& con, std::string_view programName) {
   ReaderUnit& unit = TheReaderUnit();
   ReaderSettings& settings = TheReaderSettings();
   unit.con = &con;
   errors::SetAdviceText(kReaderAdvice);
   unit.startCursor = console::SaveCursorShape(con);
-  unit.usesSettingsFile = programName.find("READ") != std::string_view::npos;
+  unit.usesSettingsFile = UsesSettingsFile(programName);
   if (unit.usesSettingsFile) LoadReaderSettings(settings, con);
   unit.startDirectory = host::CurrentDirectory();
   settings.textExtension = textutil::RemoveChars(settings.textExtension, "*.");
@@ -50,4 +57,4 @@ void StartReaderUnit(console::Console& con, std::string_view programName) {
   unit.exitProcedure = host::AddExitProcedure(ExitReaderUnit);
 }
 
-}  // namespace updater
+}  // namespace readerunit

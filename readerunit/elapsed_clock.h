@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace updater {
+namespace readerunit {
 
 constexpr int32_t kTicksPerDay = 1573040;  // where the BIOS counter wraps to 0
 constexpr int32_t kRoundingTicks = 9;
@@ -30,4 +30,4 @@ int32_t ElapsedSeconds(const ElapsedClock& clock);
 // Total minutes (two digits at least) ":" seconds (two digits), e.g. "62:05".
 std::string ElapsedText(const ElapsedClock& clock);
 
-}  // namespace updater
+}  // namespace readerunit

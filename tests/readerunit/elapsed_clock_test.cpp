@@ -4,14 +4,14 @@
 
 #include <climits>
 
-#include "updater/elapsed_clock.h"
+#include "readerunit/elapsed_clock.h"
 
 namespace {
 
 struct FakeTicks {
   int32_t now = 0;
-  updater::ElapsedClock Clock() {
-    updater::ElapsedClock clock;
+  readerunit::ElapsedClock Clock() {
+    readerunit::ElapsedClock clock;
     clock.ticks = [this] { return now; };
     return clock;
   }
@@ -20,11 +20,11 @@ struct FakeTicks {
 TEST(ElapsedClock, MidnightWrapCountsOnFromTheStart) {
   FakeTicks ticks{1573000};
   auto clock = ticks.Clock();
-  updater::StartClock(clock, 0);
+  readerunit::StartClock(clock, 0);
   ticks.now = 40;
-  EXPECT_EQ(updater::ElapsedTicks(clock), 80);
-  EXPECT_EQ(updater::ElapsedSeconds(clock), 4);
-  EXPECT_EQ(updater::ElapsedText(clock), "00:04");
+  EXPECT_EQ(readerunit::ElapsedTicks(clock), 80);
+  EXPECT_EQ(readerunit::ElapsedSeconds(clock), 4);
+  EXPECT_EQ(readerunit::ElapsedText(clock), "00:04");
 }
 
 TEST(ElapsedClock, TicksRoundToTheNearestSecond) {
@@ -38,9 +38,9 @@ TEST(ElapsedClock, TicksRoundToTheNearestSecond) {
     SCOPED_TRACE(c.elapsed);
     FakeTicks ticks{100};
     auto clock = ticks.Clock();
-    updater::StartClock(clock, 0);
+    readerunit::StartClock(clock, 0);
     ticks.now = 100 + c.elapsed;
-    EXPECT_EQ(updater::ElapsedText(clock), c.text);
+    EXPECT_EQ(readerunit::ElapsedText(clock), c.text);
   }
 }
 
@@ -48,27 +48,27 @@ TEST(ElapsedClock, SecondsToMinutesAndSeconds) {
   // 3725 seconds in ticks: 3725 * 1675 / 92 = 67819 (62:05 after rounding).
   FakeTicks ticks{0};
   auto clock = ticks.Clock();
-  updater::StartClock(clock, 0);
+  readerunit::StartClock(clock, 0);
   ticks.now = 3725 * 1675 / 92;
-  EXPECT_EQ(updater::ElapsedSeconds(clock), 3725);
-  EXPECT_EQ(updater::ElapsedText(clock), "62:05");
+  EXPECT_EQ(readerunit::ElapsedSeconds(clock), 3725);
+  EXPECT_EQ(readerunit::ElapsedText(clock), "62:05");
 }
 
 TEST(ElapsedClock, StartClampsToADayAndTheLargestCallKeepsItsStart) {
   FakeTicks ticks{500};
   auto clock = ticks.Clock();
-  updater::StartClock(clock, 10);
+  readerunit::StartClock(clock, 10);
   EXPECT_EQ(clock.start, 500);
   EXPECT_EQ(clock.end, 500 + 182);
-  updater::StartClock(clock, 100000);
-  EXPECT_EQ(clock.end, 500 + updater::kTicksPerDay);
+  readerunit::StartClock(clock, 100000);
+  EXPECT_EQ(clock.end, 500 + readerunit::kTicksPerDay);
   // The product wraps as 32 bits do, without undefined behaviour (the
   // sanitizer build checks that), and is clamped; the start is what counts.
-  updater::StartClock(clock, INT_MAX);
+  readerunit::StartClock(clock, INT_MAX);
   EXPECT_EQ(clock.start, 500);
-  EXPECT_EQ(clock.end, 500 + updater::kTicksPerDay);
+  EXPECT_EQ(clock.end, 500 + readerunit::kTicksPerDay);
   ticks.now = 510;
-  EXPECT_EQ(updater::ElapsedTicks(clock), 10);
+  EXPECT_EQ(readerunit::ElapsedTicks(clock), 10);
 }
 
 }  // namespace

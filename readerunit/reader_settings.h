@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "updater/colour_scheme.h"
+#include "readerunit/colour_scheme.h"
 
-namespace updater {
+namespace readerunit {
 
 constexpr size_t kTextExtensionCapacity = 8;
 constexpr size_t kPrinterCapacity = 4;
@@ -45,4 +45,4 @@ void CheckPrinter(ReaderSettings& settings, int parallelPorts);
 // Writes the eight lines of READER.INI; a file that cannot be made is not written.
 void SaveReaderSettings(ReaderSettings& settings);
 
-}  // namespace updater
+}  // namespace readerunit

@@ -11,10 +11,10 @@
 #include "textutil/paths.h"
 #include "textutil/short_string.h"
 #include "textutil/strings.h"
-#include "updater/packet_directory.h"
-#include "updater/reader_settings.h"
+#include "readerunit/packet_directory_search.h"
+#include "readerunit/reader_settings.h"
 
-namespace updater {
+namespace readerunit {
 namespace {
 
 constexpr size_t kLineCapacity = 255;
@@ -177,4 +177,4 @@ void SaveReaderSettings(ReaderSettings& settings) {
   file.Close();
 }
 
-}  // namespace updater
+}  // namespace readerunit

@@ -1,5 +1,5 @@
-// The colour scheme every updater screen takes its colours from: nine
-// attribute bytes, seven presets, the monochrome rule.
+// The colour scheme the screens of the updater and the reader take their
+// colours from: nine attribute bytes, seven presets, the monochrome rule.
 #pragma once
 #include <array>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 
-namespace updater {
+namespace readerunit {
 
 using ColourScheme = std::array<console::Attr, 9>;
 
@@ -22,4 +22,4 @@ std::string PresetName(const ColourScheme& scheme);
 // On a monochrome display the mono preset replaces the one asked for.
 void ApplyColourScheme(ColourScheme& scheme, const console::Console& con, ColourPreset preset);
 
-}  // namespace updater
+}  // namespace readerunit
