@@ -4,10 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "collection/packet_walk.h"
 #include "tools/vsk/invocation.h"
-#include "tools/vsk/packet_walk.h"
 
 namespace vsk {
+
+using collection::DecodeMember;
+using collection::EntryOf;
+using collection::PacketWalk;
+using collection::TitleState;
+using collection::WalkPacket;
+using collection::WalkedMember;
 
 int RunList(const Invocation& invocation);
 int RunTest(const Invocation& invocation);

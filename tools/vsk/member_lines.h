@@ -3,9 +3,13 @@
 #pragma once
 #include <string>
 
-#include "tools/vsk/packet_walk.h"
+#include "collection/packet_walk.h"
 
 namespace vsk {
+
+using collection::PacketWalk;
+using collection::TitleState;
+using collection::WalkedMember;
 
 // "   3  NAME.PAS        1234  1994-11-05 12:34:56  -vk1-  FROM | SUBJECT | KEYS"
 std::string MemberLine(const WalkedMember& member);

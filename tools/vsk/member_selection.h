@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/vsk/packet_walk.h"
+#include "collection/packet_walk.h"
 
 namespace vsk {
+
+using collection::PacketWalk;
+using collection::WalkedMember;
 
 // The members the items select, in packet order, each once. Items that
 // select nothing are returned in `unmatched`.

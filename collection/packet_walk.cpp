@@ -1,11 +1,11 @@
 // The header walk behind list, test, extract, cat, search and export.
-#include "tools/vsk/packet_walk.h"
+#include "collection/packet_walk.h"
 
 #include "engine/packet_format.h"
 #include "engine/packet_messages.h"
 #include "host/status_codes.h"
 
-namespace vsk {
+namespace collection {
 namespace {
 
 void ReadTitleState(PacketEngine& engine, PacketWalk& walk) {
@@ -73,4 +73,4 @@ std::string DecodeMember(PacketEngine& engine, const WalkedMember& member, Outpu
   return result == 0 ? std::string() : PacketMessage(result);
 }
 
-}  // namespace vsk
+}  // namespace collection

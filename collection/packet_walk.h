@@ -8,7 +8,7 @@
 
 #include "engine/packet_engine.h"
 
-namespace vsk {
+namespace collection {
 
 struct WalkedMember {
   int number = 0;  // 1-based position in the packet
@@ -39,4 +39,4 @@ DirectoryEntry EntryOf(const WalkedMember& member);
 // to their CRC-16, otherwise what went wrong. The engine's status is left 0.
 std::string DecodeMember(PacketEngine& engine, const WalkedMember& member, OutputSinkFn sink);
 
-}  // namespace vsk
+}  // namespace collection
