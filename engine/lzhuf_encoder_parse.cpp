@@ -1,14 +1,12 @@
 // The LZHUF encoder's main loop: input read a chunk ahead into the match
 // pipeline, and the greedy parse over the matches it finds.
-#include <sched.h>
-
 #include <algorithm>
 #include <new>
-#include <thread>
 
 #include "engine/crc16.h"
 #include "engine/lzhuf_encoder.h"
 #include "host/status_codes.h"
+#include "host/worker_threads.h"
 
 namespace lzhuf {
 namespace {
@@ -22,16 +20,9 @@ constexpr int kMostWorkers = 8;
 static_assert(kMostWorkers <= MatchPipeline::kMaxWorkers);
 static_assert(MatchPipeline::kChunk % kBlockSize == 0, "a block read must never wrap the input ring");
 
-int UsableCores() {
-  // The cores this process may run on, not those the machine has.
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores);
-  return static_cast<int>(std::thread::hardware_concurrency());
-}
-
 int WorkersFor(uint32_t size) {
   if (size < kParallelFrom) return 0;
-  const int cores = UsableCores();
+  const int cores = host::UsableCores();
   return cores < 2 ? 0 : std::min(cores - 1, kMostWorkers);
 }
 

@@ -81,6 +81,20 @@ DosError DosFile::Open(const std::string& dosPath, OpenMode mode) {
   return dos::kOk;
 }
 
+DosError DosFile::OpenAgain(const DosFile& other) {
+  if (IsOpen()) Close();
+  if (!other.IsOpen()) return dos::kInvalidHandle;
+  // The process's own link to the descriptor names the open file itself.
+  const int fd = OpenDescriptor("/proc/self/fd/" + std::to_string(other.fd_), O_RDONLY);
+  if (fd < 0) return DosErrorFromErrno(errno, Operation::Open);
+  fd_ = fd;
+  name_ = other.name_;
+  hostName_ = other.hostName_;
+  writable_ = false;
+  pendingTime_ = false;
+  return dos::kOk;
+}
+
 DosError DosFile::Create(const std::string& dosPath, unsigned mode) {
   if (IsOpen()) Close();
   if (DosError error = fault::Check(fault::Kind::Create)) return error;

@@ -20,6 +20,10 @@ class DosFile {
   DosFile& operator=(DosFile&& other) noexcept;
 
   DosError Open(const std::string& dosPath, OpenMode mode);
+  // Opens, for reading, the very file `other` has open, with a position of
+  // its own: the same file even when its name has since been given to
+  // another, so threads can each read their own part of one snapshot.
+  DosError OpenAgain(const DosFile& other);
   // DOS "create" (read/write, position 0) of a new file: a plain file of the
   // name is replaced, anything else there (a link, a directory, a device) is
   // refused with 5. `mode` is the new file's permission bits before the umask.

@@ -1,17 +1,27 @@
 // Counters behind the test seam: one slot per kind, a few integer compares
-// per call so the codecs can read and write through it at full speed.
+// per call so the codecs can read and write through it at full speed. The
+// count is atomic: threads that decode members read through it at once.
 #include "host/fault_seam.h"
 
 #include <signal.h>
+
+#include <atomic>
 
 namespace host::fault {
 namespace {
 
 struct Slot {
-  int count = 0;
+  std::atomic<int> count = 0;
   int failAt = 0;  // 0: only count
   DosError error = dos::kOk;
   bool kill = false;
+
+  void Set(int nth, DosError failWith, bool killThere) {
+    count = 0;
+    failAt = nth;
+    error = failWith;
+    kill = killThere;
+  }
 };
 
 Slot slots[static_cast<int>(Kind::Erase) + 1];
@@ -20,20 +30,20 @@ Slot& SlotOf(Kind kind) { return slots[static_cast<int>(kind)]; }
 
 }  // namespace
 
-void Arm(Kind kind, int nth, DosError error) { SlotOf(kind) = Slot{0, nth, error, false}; }
+void Arm(Kind kind, int nth, DosError error) { SlotOf(kind).Set(nth, error, false); }
 
-void ArmKill(Kind kind, int nth) { SlotOf(kind) = Slot{0, nth, dos::kOk, true}; }
+void ArmKill(Kind kind, int nth) { SlotOf(kind).Set(nth, dos::kOk, true); }
 
 int Count(Kind kind) { return SlotOf(kind).count; }
 
 void Reset() {
-  for (Slot& slot : slots) slot = Slot{};
+  for (Slot& slot : slots) slot.Set(0, dos::kOk, false);
 }
 
 DosError Check(Kind kind) {
   Slot& slot = SlotOf(kind);
-  ++slot.count;
-  if (slot.failAt == 0 || slot.count != slot.failAt) return dos::kOk;
+  const int count = slot.count.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (slot.failAt == 0 || count != slot.failAt) return dos::kOk;
   if (slot.kill) raise(SIGKILL);
   return slot.error;
 }

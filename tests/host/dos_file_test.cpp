@@ -162,6 +162,25 @@ TEST(DosFile, DateTimeSetOnOpenFileSurvivesLaterWritesAndClose) {
   EXPECT_EQ(read, other);
 }
 
+// Readers on other threads each take their own handle on the file one has
+// open: the same file after another has been put under its name, read
+// from its own position, and never for writing.
+TEST(DosFile, OpenAgainReadsTheOpenFileFromAPositionOfItsOwn) {
+  ScratchDir dir;
+  dir.Enter();
+  WriteFileBytes(dir / "P.VSK", "old packet");
+  WriteFileBytes(dir / "NEW", "new packet");
+  DosFile first, again, none;
+  ASSERT_EQ(first.Open("P.VSK", OpenMode::ReadOnly), dos::kOk);
+  ASSERT_EQ(first.Seek(4), dos::kOk);
+  std::filesystem::rename(dir / "NEW", dir / "P.VSK");
+  ASSERT_EQ(again.OpenAgain(first), dos::kOk);
+  EXPECT_EQ(ReadAll(again), "old packet");
+  EXPECT_EQ(ReadAll(first), "packet");
+  EXPECT_EQ(again.Write("x", 1), dos::kAccessDenied);
+  EXPECT_EQ(none.OpenAgain(DosFile()), dos::kInvalidHandle);
+}
+
 TEST(DosFile, MoveKeepsOneOwnerOfTheDescriptor) {
   ScratchDir dir;
   dir.Enter();
