@@ -5,22 +5,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
-builder="$build/bench/bench_compress_member"
 vsk="$build/tools/vsk/vsk"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-
-# 300 source-like snippets, 1 to 20 KB, shared by every packet.
-mkdir SRC
-sources=($(find "$root/engine" "$root/host" "$root/textutil" "$root/console" -name '*.cpp' | sort))
-for i in $(seq 1 300); do
-  f=${sources[$((i % ${#sources[@]}))]}
-  awk -v p="$i" 'NR <= 40 + (p * 7) % 400 { printf "%d %s\r\n", p, $0 }' "$f" > "SRC/$(printf '%04d' "$i").PAS"
-done
-mkdir COLL
-for p in $(seq 1 50); do "$builder" "COLL/P$(printf '%03d' "$p").VSK" 'SRC\*.PAS' > /dev/null; done
-echo "collection: $(ls COLL | wc -l) packets, $(du -sb COLL | cut -f1) bytes"
+source "$root/bench/snippet_collection.sh"
+make_snippet_collection "$root" "$build"
 
 hyperfine -N --warmup 3 --runs 20 --export-json timings.json -i \
   -n "vsk search" "$vsk search COLL NOSUCHWORD" \

@@ -1,4 +1,4 @@
-// The header walk behind list, test, extract, cat, search and export.
+// The header walk behind vsk's commands and the reader's lists.
 #include "collection/packet_walk.h"
 
 #include "engine/packet_format.h"
@@ -9,9 +9,7 @@ namespace collection {
 namespace {
 
 void ReadTitleState(PacketEngine& engine, PacketWalk& walk) {
-  int64_t size = 0;
-  if (engine.PacketFile.Size(size) != 0) return;
-  const int64_t behind = size - static_cast<int64_t>(walk.stopPos) - 1;
+  const int64_t behind = walk.fileSize - static_cast<int64_t>(walk.stopPos) - 1;
   walk.titleBytes = behind > 0 ? static_cast<uint32_t>(behind) : 0;
   if (walk.titleBytes == 0) {
     walk.titleState = TitleState::Absent;
@@ -32,6 +30,7 @@ PacketWalk WalkPacket(PacketEngine& engine, const std::string& fileName) {
   walk.fileName = fileName;
   engine.OpenPacketForReading(fileName);
   walk.openStatus = engine.PacketStatus;
+  if (walk.openStatus == 0) walk.openStatus = engine.PacketFile.Size(walk.fileSize);
   if (walk.openStatus != 0) return walk;
 
   engine.NextHeaderPos = engine.FirstHeaderPos;
@@ -62,6 +61,11 @@ DirectoryEntry EntryOf(const WalkedMember& member) {
   return entry;
 }
 
+std::string DecodeProblem(uint16_t result) {
+  if (status::Base(result) == status::Base(status::kBadCrc)) return "CRC-16 mismatch (the data are damaged)";
+  return result == 0 ? std::string() : PacketMessage(result);
+}
+
 std::string DecodeMember(PacketEngine& engine, const WalkedMember& member, OutputSinkFn sink) {
   engine.SetOutputSink(std::move(sink));
   engine.PacketStatus = 0;
@@ -69,8 +73,7 @@ std::string DecodeMember(PacketEngine& engine, const WalkedMember& member, Outpu
   engine.SetOutputSink(nullptr);
   const uint16_t result = engine.PacketStatus;
   engine.PacketStatus = 0;
-  if (status::Base(result) == status::Base(status::kBadCrc)) return "CRC-16 mismatch (the data are damaged)";
-  return result == 0 ? std::string() : PacketMessage(result);
+  return DecodeProblem(result);
 }
 
 }  // namespace collection

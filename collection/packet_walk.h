@@ -28,6 +28,18 @@ struct PacketWalk {
   TitleState titleState = TitleState::Unread;
   TitleRecord title;
   uint32_t titleBytes = 0;  // bytes behind the end byte
+  int64_t fileSize = 0;     // of the packet as it was opened
+
+  // Opened, walked to the end byte, and nothing or a valid title behind it.
+  bool ReadsWhole() const {
+    return openStatus == 0 && walkStatus == 0 &&
+           (titleState == TitleState::Absent || titleState == TitleState::Valid);
+  }
+  // The member's data would run past the end of the file: there is nothing
+  // to decode that could be trusted.
+  bool DataRunsPastEnd(const WalkedMember& member) const {
+    return static_cast<int64_t>(member.dataPos) + member.header.packedSize > fileSize;
+  }
 };
 
 // Opens `fileName` in `engine` for reading and walks it; the packet stays
@@ -35,6 +47,8 @@ struct PacketWalk {
 PacketWalk WalkPacket(PacketEngine& engine, const std::string& fileName);
 // A member as the engine's extraction wants it.
 DirectoryEntry EntryOf(const WalkedMember& member);
+// What a decode's status says went wrong; "" for 0.
+std::string DecodeProblem(uint16_t result);
 // Decodes the member of the open packet into `sink`: "" when its data decode
 // to their CRC-16, otherwise what went wrong. The engine's status is left 0.
 std::string DecodeMember(PacketEngine& engine, const WalkedMember& member, OutputSinkFn sink);

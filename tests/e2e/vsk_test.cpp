@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "collection_builder.h"
 #include "engine/content_id.h"
 #include "engine/packet_builder.h"
 #include "lzh_peers.h"
@@ -150,6 +152,50 @@ TEST(Vsk, TestAcceptsTheIdentifierOfTheTextBeforeOneFinalEndMark) {
     const RunResult run = Vsk({"test", c.name}, dir.path());
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name << run.out << run.err;
   }
+}
+
+// Members of many packets are decoded on all cores; what is reported, and
+// in which order, is what one core gives.
+TEST(Vsk, TestOfACollectionReportsInPacketAndMemberOrderOnAnyNumberOfCores) {
+  const std::string taskset = lzh_peers::FindOnPath("taskset");
+  if (taskset.empty()) GTEST_SKIP() << "taskset is not installed";
+  ScratchDir dir;
+  std::vector<std::string> args = {"test"};
+  for (int p = 1; p <= 8; ++p) {
+    std::vector<collection_builder::Snippet> snippets;
+    uint32_t seed = static_cast<uint32_t>(p);
+    for (int m = 1; m <= 40; ++m) {
+      // Text that does not shrink much, so the last member's data fill the
+      // last few hundred bytes before the title.
+      std::string text;
+      for (int n = 0; n < (m == 40 ? 3000 : m * 37 % 900 + 20); ++n)
+        text += char('a' + (seed = seed * 1103515245 + 12345) / 65536 % 26);
+      snippets.push_back({"", text + "\r\n"});
+    }
+    const std::string name = "P" + std::to_string(p) + ".VSK";
+    collection_builder::WritePacket(dir / name, snippets);
+    std::string bytes = ReadFileBytes(dir / name);
+    // Every other packet gets a damaged member near its end, one is cut short.
+    if (p % 2 == 0) bytes[bytes.size() - 400] ^= 0x5A;
+    if (p == 5) bytes.resize(bytes.size() / 2);
+    WriteFileBytes(dir / name, bytes);
+    args.push_back(name);
+  }
+  const RunResult all = Vsk(args, dir.path());
+  std::vector<std::string> pinned = {"-c", "0", PROGRAM_VSK};
+  pinned.insert(pinned.end(), args.begin(), args.end());
+  const RunResult one = RunProgram(taskset, pinned, "", dir.path());
+  EXPECT_EQ(all.exitCode, 1);
+  EXPECT_EQ(one.exitCode, 1);
+  EXPECT_EQ(all.out, one.out);
+  EXPECT_EQ(all.err, one.err);
+  EXPECT_NE(all.out.find("P1.VSK: 40 members, sound\nP2.VSK: 40 members, 1 problem\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("\n8 packets, "), std::string::npos) << all.out;
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = all.err.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(all.err.substr(at, end - at));
+  EXPECT_GE(lines.size(), 4u) << all.err;
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << all.err;
 }
 
 // A directory of the test's own stands outside the extraction directory.
