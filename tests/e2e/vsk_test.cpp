@@ -387,6 +387,52 @@ TEST(Vsk, ExtractOfANameNoMemberHasFails) {
   EXPECT_FALSE(fs::exists(dir / "NOSUCH.PAS"));
 }
 
+// Lines end at a line feed, with or without a carriage return before it; the
+// last needs no end, and an end-of-file mark after it is no text.
+TEST(Vsk, GrepPrintsTheLinesHoldingTheTextAsGrepWould) {
+  ScratchDir dir;
+  fs::create_directory(dir / "coll");
+  WriteFileBytes(dir / "coll" / "SORT.VSK", CollectionPacket());
+  WriteFileBytes(dir / "coll" / "MISC.VSK",
+                 IdentifiedMember("X.PAS", "first Program\nno\r\n\tprogram\x1b[2J x\r\nlast program\x1a") +
+                     std::string(1, '\0') + Title("Misc", 1));
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+  } cases[] = {
+      {{"grep", "program", "coll"}, 0,
+       "coll/MISC.VSK:1:X.PAS:\t" "program←[2J x\n"
+       "coll/MISC.VSK:1:X.PAS:last program\n"
+       "coll/SORT.VSK:1:QSORT.PAS:program qsort;\n"
+       "coll/SORT.VSK:2:WORDS.PAS:program words;\n"},
+      {{"grep", "-i", "PROGRAM", "coll/MISC.VSK"}, 0,
+       "coll/MISC.VSK:1:X.PAS:first Program\n"
+       "coll/MISC.VSK:1:X.PAS:\t" "program←[2J x\n"
+       "coll/MISC.VSK:1:X.PAS:last program\n"},
+      {{"grep", "-l", "-i", "program", "coll"}, 0,
+       "coll/MISC.VSK:1:X.PAS\ncoll/SORT.VSK:1:QSORT.PAS\ncoll/SORT.VSK:2:WORDS.PAS\n"},
+      {{"grep", "qsort", "coll"}, 0, "coll/SORT.VSK:1:QSORT.PAS:program qsort;\n"},
+      {{"grep", "nothing like this", "coll"}, 1, ""},
+      {{"grep", "-i", "program\x1a", "coll/MISC.VSK"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Vsk(c.args, dir.path());
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1] << " " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args[1];
+  }
+  // A member that does not decode whole is reported, its lines are not shown.
+  std::string damaged = CollectionPacket();
+  damaged[damaged.find("program words")] = 'P';
+  WriteFileBytes(dir / "coll" / "SORT.VSK", damaged);
+  const RunResult run = Vsk({"grep", "-i", "program", "coll"}, dir.path());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out.find("WORDS"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("coll/SORT.VSK member 2 WORDS.PAS: "), std::string::npos) << run.err;
+  EXPECT_EQ(Vsk({"grep", "", "coll"}, dir.path()).exitCode, 2);
+  EXPECT_EQ(Vsk({"grep", "text"}, dir.path()).exitCode, 2);
+}
+
 TEST(Vsk, ExportedPacketsPassLhasaAndExtractToTheSameFiles) {
   const std::string lhasa = lzh_peers::FindOnPath("lhasa");
   if (lhasa.empty()) GTEST_SKIP() << "lhasa is not installed";
@@ -473,7 +519,7 @@ TEST(Vsk, PacketsWrittenByTheArchiverAreSoundAndExportForLzhTools) {
 }
 
 TEST(Vsk, UsageErrorsAndHelp) {
-  for (const char* command : {"list", "test", "extract", "cat", "search", "export"}) {
+  for (const char* command : {"list", "test", "extract", "cat", "search", "grep", "export"}) {
     const RunResult help = Vsk({command, "--help"});
     EXPECT_EQ(help.exitCode, 0) << command;
     EXPECT_EQ(help.out.rfind(std::string("usage: vsk ") + command, 0), 0u) << help.out;

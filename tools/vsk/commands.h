@@ -22,6 +22,7 @@ int RunExtract(const Invocation& invocation);
 int RunCat(const Invocation& invocation);
 int RunSearch(const Invocation& invocation);
 int RunExport(const Invocation& invocation);
+int RunGrep(const Invocation& invocation);
 
 // "vsk: WHERE: WHAT" on standard error; both parts shown by the outside-data rule.
 void ReportProblem(std::string_view where, std::string_view what);

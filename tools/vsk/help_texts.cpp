@@ -17,6 +17,7 @@ std::string HelpText(const std::string& command) {
        "  extract PACKET [MEMBER...]     write members as files\n"
        "  cat PACKET MEMBER              a member's text to standard output\n"
        "  search DIR|PACKET... WORDS...  members whose keys, subject or author hold all words\n"
+       "  grep [-i] [-l] TEXT DIR|PACKET...  lines of the members' text that hold TEXT\n"
        "  export PACKET OUT.LZH          the packet as a level-0 LZH archive\n"
        "\n"
        "A MEMBER is a stored name, a member number or a mask with * and ?.\n"
@@ -51,6 +52,14 @@ std::string HelpText(const std::string& command) {
        "(without regard to case). Leading arguments that name a directory or a\n"
        "file are sources (a directory means its *.VSK packets); \"--\" ends the\n"
        "sources explicitly. Only headers are read. Exit code 1 when nothing matched.\n"},
+      {"grep",
+       "usage: vsk grep [-i] [-l] TEXT DIR|PACKET...\n"
+       "Prints the lines of the members' text that hold TEXT (a fixed string), each\n"
+       "as PACKET:NUMBER:NAME:LINE, in packet and member order; a directory means\n"
+       "its *.VSK packets. -i ignores case (letters compare as the system's capitals),\n"
+       "-l prints PACKET:NUMBER:NAME once for each member that holds TEXT. The\n"
+       "members are decoded on all cores. Exit code 0 when a line was found, 1 when\n"
+       "none, 2 when a packet or member could not be read or for a usage error.\n"},
       {"export",
        "usage: vsk export [--force] PACKET OUT.LZH\n"
        "Writes the packet as an LZH archive with level-0 headers (members as\n"

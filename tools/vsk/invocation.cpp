@@ -12,6 +12,7 @@ const std::map<std::string, std::vector<std::string>>& OptionsByCommand() {
   static const std::map<std::string, std::vector<std::string>> table = {
       {"list", {"--json"}},   {"test", {}},           {"extract", {"-d", "--force"}},
       {"cat", {"--utf8", "--raw"}}, {"search", {"--json"}}, {"export", {"--force"}},
+      {"grep", {"-i", "-l"}},
   };
   return table;
 }
@@ -58,6 +59,10 @@ bool ParseInvocation(int argc, char** argv, Invocation& invocation, std::string&
       invocation.utf8 = true;
     } else if (arg == "--raw") {
       invocation.raw = true;
+    } else if (arg == "-i") {
+      invocation.caseBlind = true;
+    } else if (arg == "-l") {
+      invocation.namesOnly = true;
     }
   }
   return true;

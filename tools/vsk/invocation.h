@@ -19,6 +19,8 @@ struct Invocation {
   bool force = false;
   bool utf8 = false;
   bool raw = false;
+  bool caseBlind = false;  // grep -i
+  bool namesOnly = false;  // grep -l
   std::string directory = ".";
 };
 

@@ -29,6 +29,17 @@ std::string Glyphs(std::string_view cp437) {
 std::string ShownText(std::string_view cp437) { return host::OutsideTextUtf8(cp437); }
 std::string ShownContent(std::string_view cp437) { return Glyphs(cp437); }
 
+std::string ShownLine(std::string_view cp437) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t tab = cp437.find('\t', start);
+    out += ShownText(cp437.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return out;
+    out += '\t';
+    start = tab + 1;
+  }
+}
+
 std::string JsonString(std::string_view cp437) {
   std::string out = "\"";
   for (const char c : cp437) {

@@ -12,6 +12,8 @@ namespace vsk {
 std::string ShownText(std::string_view cp437);
 // Member text: as ShownText, but line ends and tabs keep their meaning.
 std::string ShownContent(std::string_view cp437);
+// One line of member text: as ShownText, but a tab stays a tab.
+std::string ShownLine(std::string_view cp437);
 // A JSON string literal (quotes included); control bytes become \u escapes.
 std::string JsonString(std::string_view cp437);
 

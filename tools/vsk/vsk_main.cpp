@@ -1,5 +1,5 @@
 // vsk: reads the packets of a snippet collection on Linux: list, test,
-// extract, cat, search and export, with the exit codes 0, 1 and 2.
+// extract, cat, search, grep and export, with the exit codes 0, 1 and 2.
 #include <cstdio>
 #include <map>
 
@@ -20,6 +20,7 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> table = {
       {"list", {vsk::RunList, 1, 0}},       {"test", {vsk::RunTest, 1, 0}},   {"extract", {vsk::RunExtract, 1, 0}},
       {"cat", {vsk::RunCat, 2, 2}},         {"search", {vsk::RunSearch, 2, 0}}, {"export", {vsk::RunExport, 2, 2}},
+      {"grep", {vsk::RunGrep, 2, 0}},
   };
   return table;
 }

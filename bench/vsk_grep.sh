@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# vsk_grep.sh [BUILD_DIR]: times `vsk grep` of a word over a collection of 50
+# packets of 300 members against `grep -r -c` of the same word over the
+# collection extracted to plain files, in one hyperfine run, with vsk grep
+# on all cores and on one (taskset); the last line gives both ratios.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/release}" && pwd)
+vsk="$build/tools/vsk/vsk"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+source "$root/bench/snippet_collection.sh"
+make_snippet_collection "$root" "$build"
+for f in COLL/*.VSK; do
+  mkdir -p "PLAIN/$(basename "$f" .VSK)"
+  "$vsk" extract -d "PLAIN/$(basename "$f" .VSK)" "$f" > /dev/null
+done
+word=return
+echo "lines holding \"$word\": vsk grep $("$vsk" grep "$word" COLL | wc -l), grep $(grep -r "$word" PLAIN | wc -l)"
+
+hyperfine -N --warmup 3 --runs 20 --export-json timings.json \
+  -n "vsk grep" "$vsk grep $word COLL" \
+  -n "vsk grep, one core" "taskset -c 0 $vsk grep $word COLL" \
+  -n "grep -r -c" "grep -r -c $word PLAIN"
+python3 - <<'PY'
+import json
+r = {x["command"]: x["median"] for x in json.load(open("timings.json"))["results"]}
+g = r["grep -r -c"]
+print(f"medians: vsk grep {r['vsk grep'] * 1000:.1f} ms, on one core {r['vsk grep, one core'] * 1000:.1f} ms, "
+      f"grep -r -c {g * 1000:.1f} ms")
+print(f"ratio (vsk grep / grep -r -c): {r['vsk grep'] / g:.2f}x on all cores, {r['vsk grep, one core'] / g:.2f}x on one core")
+PY
