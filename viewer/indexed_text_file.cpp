@@ -21,16 +21,32 @@ void IndexedTextFile::SoftFree::operator()(void* pointer) const {
   textutil::ReleaseMem(pointer, size);
 }
 
-std::unique_ptr<IndexedTextFile> IndexedTextFile::Open(const std::string& name,
-                                                       size_t requestedBlockSize) {
-  std::unique_ptr<IndexedTextFile> text(new IndexedTextFile);
+bool IndexedTextFile::AllocateBuffer(size_t requestedBlockSize) {
   // The largest block that can be had, as long as it is more than a line.
   size_t blockSize = requestedBlockSize;
   void* buffer = nullptr;
   while (blockSize >= kMinBlockSize && (buffer = textutil::TryGetMem(blockSize)) == nullptr)
     blockSize /= 2;
-  if (buffer == nullptr) return nullptr;
-  text->buffer_ = SoftBlock<uint8_t>(static_cast<uint8_t*>(buffer), SoftFree{blockSize});
+  if (buffer == nullptr) return false;
+  buffer_ = SoftBlock<uint8_t>(static_cast<uint8_t*>(buffer), SoftFree{blockSize});
+  blockSize_ = blockSize;
+  return true;
+}
+
+bool IndexedTextFile::IndexFile(int64_t size) {
+  const uint64_t entries = uint64_t(size) / blockSize_ + 1;
+  if (entries > kMaxIndexEntries) return false;
+  size_ = uint32_t(size);
+  indexEntries_ = size_t(entries);
+  return BuildIndex();
+}
+
+std::unique_ptr<IndexedTextFile> IndexedTextFile::Open(const std::string& name,
+                                                       size_t requestedBlockSize) {
+  std::unique_ptr<IndexedTextFile> text(new IndexedTextFile);
+  if (!text->AllocateBuffer(requestedBlockSize)) return nullptr;
+  const size_t blockSize = text->blockSize_;
+  text->blockSize_ = 0;  // closed until the file is open
   text->name_ = host::FullPath(name).substr(0, kMaxNameLength);
 
   text->status = TextFileStatus(text->file_.Open(name, host::OpenMode::ReadOnly));
@@ -38,13 +54,34 @@ std::unique_ptr<IndexedTextFile> IndexedTextFile::Open(const std::string& name,
   if (text->status == text_status::kOk) text->status = TextFileStatus(text->file_.Size(size));
   if (text->status != text_status::kOk) return text;
   text->blockSize_ = blockSize;
-
-  const uint64_t entries = uint64_t(size) / blockSize + 1;
-  if (entries > kMaxIndexEntries) return nullptr;
-  text->size_ = uint32_t(size);
-  text->indexEntries_ = size_t(entries);
-  if (!text->BuildIndex()) return nullptr;
+  if (!text->IndexFile(size)) return nullptr;
   return text;
+}
+
+std::unique_ptr<IndexedTextFile> IndexedTextFile::OpenText(std::string bytes, const std::string& name,
+                                                           size_t requestedBlockSize) {
+  std::unique_ptr<IndexedTextFile> text(new IndexedTextFile);
+  if (!text->AllocateBuffer(requestedBlockSize)) return nullptr;
+  text->name_ = name.substr(0, kMaxNameLength);
+  text->inMemory_ = true;
+  text->text_ = std::move(bytes);
+  if (!text->IndexFile(int64_t(text->text_.size()))) return nullptr;
+  return text;
+}
+
+host::DosError IndexedTextFile::ReadSource(uint8_t* into, size_t count, size_t& got) {
+  if (!inMemory_) return file_.Read(into, count, got);
+  const size_t at = std::min(textPosition_, text_.size());
+  got = std::min(count, text_.size() - at);
+  std::memcpy(into, text_.data() + at, got);
+  textPosition_ = at + got;
+  return host::dos::kOk;
+}
+
+host::DosError IndexedTextFile::SeekSource(int64_t position) {
+  if (!inMemory_) return file_.Seek(position);
+  textPosition_ = size_t(position);
+  return host::dos::kOk;
 }
 
 IndexedTextFile::~IndexedTextFile() { Close(); }
@@ -111,7 +148,7 @@ TextFileStatus IndexedTextFile::ReadBlock() {
   // without an end, cannot keep the count going past the size seen then.
   const size_t wanted = blockStart < size_ ? std::min<size_t>(blockSize_, size_ - blockStart) : 0;
   if (wanted == 0) return text_status::kEndOfFile;
-  if (host::DosError error = file_.Read(buffer_.get(), wanted, got)) return TextFileStatus(error);
+  if (host::DosError error = ReadSource(buffer_.get(), wanted, got)) return TextFileStatus(error);
   if (got == 0) return text_status::kEndOfFile;
   ++blockNumber_;
   // The mark is dropped only as the file's last byte: one at the end of a
@@ -185,7 +222,7 @@ void IndexedTextFile::Seek(uint32_t offset) {
   const size_t within = offset % blockSize_;
   if (block != blockNumber_ || bytesValid_ == 0) {
     blockNumber_ = block - 1;
-    if (host::DosError error = file_.Seek(int64_t(blockNumber_) * int64_t(blockSize_))) {
+    if (host::DosError error = SeekSource(int64_t(blockNumber_) * int64_t(blockSize_))) {
       status = TextFileStatus(error);
       return;
     }
@@ -244,6 +281,8 @@ void IndexedTextFile::Close() {
   lineCount_ = currentLine_ = 0;
   line_.clear();
   file_.Close();
+  text_.clear();
+  textPosition_ = 0;
 }
 
 }  // namespace viewer

@@ -27,6 +27,10 @@ class IndexedTextFile {
   // no room for the index, or more than kMaxIndexEntries entries needed).
   // Otherwise a file whose status is nonzero when it could not be opened or read.
   static std::unique_ptr<IndexedTextFile> Open(const std::string& name, size_t requestedBlockSize);
+  // The same over text already in memory (a member decoded by the engine),
+  // which stands for a file of that name.
+  static std::unique_ptr<IndexedTextFile> OpenText(std::string text, const std::string& name,
+                                                   size_t requestedBlockSize);
   ~IndexedTextFile();
   IndexedTextFile(const IndexedTextFile&) = delete;
   IndexedTextFile& operator=(const IndexedTextFile&) = delete;
@@ -61,12 +65,22 @@ class IndexedTextFile {
   using SoftBlock = std::unique_ptr<T[], SoftFree>;
 
   IndexedTextFile() : buffer_(nullptr, SoftFree{0}), index_(nullptr, SoftFree{0}) {}
+  // The block buffer, as large as can be had up to the size asked for.
+  bool AllocateBuffer(size_t requestedBlockSize);
+  // The index for a file of `size` bytes, counted; false when memory is short.
+  bool IndexFile(int64_t size);
   bool BuildIndex();
+  // The file's bytes, or the text's when it is in memory.
+  host::DosError ReadSource(uint8_t* into, size_t count, size_t& got);
+  host::DosError SeekSource(int64_t position);
   void CountLines();
   TextFileStatus ReadBlock();
   void AppendChunk(const uint8_t* chunk, size_t count);
 
   host::DosFile file_;
+  std::string text_;      // the text when it is in memory
+  bool inMemory_ = false;
+  size_t textPosition_ = 0;
   SoftBlock<uint8_t> buffer_;
   size_t cursor_ = 0;
   size_t blockSize_ = 0;  // 0 marks a closed file

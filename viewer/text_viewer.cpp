@@ -64,7 +64,16 @@ void TextViewer::CloseLayout() {
 
 bool TextViewer::OpenFile(const std::string& name) {
   Message("Reading ...", false);
-  file = IndexedTextFile::Open(name, kBlockSize);
+  return TakeFile(IndexedTextFile::Open(name, kBlockSize));
+}
+
+bool TextViewer::OpenText(std::string text, const std::string& name) {
+  Message("Reading ...", false);
+  return TakeFile(IndexedTextFile::OpenText(std::move(text), name, kBlockSize));
+}
+
+bool TextViewer::TakeFile(std::unique_ptr<IndexedTextFile> opened) {
+  file = std::move(opened);
   if (!file) {
     Message("Big Problem ???? .. Any Key", true);
     ReadKey();
@@ -96,12 +105,23 @@ bool TextViewer::Start(const std::string& name, std::string_view title) {
   const std::string shownName = textutil::UpperStr(name);
   OpenLayout(title.empty() ? std::string_view(shownName) : title);
   if (!OpenFile(name)) return false;
+  ShowFirstPage();
+  return true;
+}
+
+bool TextViewer::StartText(std::string text, std::string_view title) {
+  OpenLayout(title);
+  if (!OpenText(std::move(text), std::string(title))) return false;
+  ShowFirstPage();
+  return true;
+}
+
+void TextViewer::ShowFirstPage() {
   if (HasAnsiSequences()) PlayAnsi();
   ReportFileStatus();
   firstLine = 1;
   column = 1;
   DrawAllRows();
-  return true;
 }
 
 void TextViewer::Run() {

@@ -36,6 +36,8 @@ class TextViewer : public LineBrowser {
   // key) when there is no memory for it. Another failure is shown and the
   // view goes on over empty lines.
   bool OpenFile(const std::string& name);
+  // The same for text in memory, shown under `name`.
+  bool OpenText(std::string text, const std::string& name);
   // A file status other than success and end of file, shown with a key to go on.
   void ReportFileStatus();
   // True when one of the first lines holds Esc "[".
@@ -44,6 +46,8 @@ class TextViewer : public LineBrowser {
   // when the file starts with escape sequences, and the first page drawn;
   // false when there was no memory for the file.
   bool Start(const std::string& name, std::string_view title);
+  // The same for text in memory; `title` is shown as it is.
+  bool StartText(std::string text, std::string_view title);
   // Handles keys until Esc.
   void Run();
 
@@ -62,6 +66,10 @@ class TextViewer : public LineBrowser {
 
  private:
   void ShowPlayStatus(std::string_view text);
+  // Takes the opened file; false (after its message and a key) when there is none.
+  bool TakeFile(std::unique_ptr<IndexedTextFile> opened);
+  // The play when the text starts with escape sequences, and the first page.
+  void ShowFirstPage();
 
   std::string answer_;  // the search prompt's previous answer
   bool layoutOpen_ = false;

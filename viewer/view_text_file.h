@@ -13,5 +13,8 @@ namespace viewer {
 // file, prints "Not enough memory." and ends the program with exit code 1.
 void ViewTextFile(console::Console& con, const std::string& name, std::string_view title,
                   const ViewerColours& colours, bool fullScreen);
+// The same for text in memory, shown under `title`.
+void ViewText(console::Console& con, std::string text, std::string_view title, const ViewerColours& colours,
+              bool fullScreen);
 
 }  // namespace viewer

@@ -147,6 +147,27 @@ TEST_F(IndexedFile, IndexAgreesWithReadingLineByLine) {
   }
 }
 
+// A member decoded into memory reads as the same bytes in a file would.
+TEST_F(IndexedFile, TextInMemoryReadsAsTheSameFile) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'\r', '\n', '\x1a', 'a', 'b'};
+  for (int round = 0; round < 100; ++round) {
+    std::string bytes(size_t(random() % 1400), ' ');
+    for (char& c : bytes) c = alphabet[random() % 5];
+    auto onDisk = OpenBytes(bytes, 256);
+    auto inMemory = IndexedTextFile::OpenText(bytes, "MEMBER.PAS", 256);
+    ASSERT_TRUE(onDisk && inMemory);
+    EXPECT_EQ(inMemory->status, text_status::kOk);
+    EXPECT_EQ(inMemory->Name(), "MEMBER.PAS");
+    ASSERT_EQ(inMemory->LineCount(), onDisk->LineCount()) << round;
+    for (uint32_t n = onDisk->LineCount(); n >= 1; n -= std::min<uint32_t>(n, 1 + random() % 5)) {
+      onDisk->GotoLine(n);
+      inMemory->GotoLine(n);
+      ASSERT_EQ(inMemory->Line(), onDisk->Line()) << round << " line " << n;
+    }
+  }
+}
+
 TEST_F(IndexedFile, GotoLineOneAfterTheEndSeeksBackToTheStart) {
   auto text = OpenBytes("first\r\nsecond\r\nthird\r\n", 256);
   ASSERT_TRUE(text);
