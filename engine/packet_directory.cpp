@@ -9,17 +9,6 @@
 
 namespace {
 
-// True when `a` goes before `b` under `key`; unknown keys never order.
-bool GoesBefore(const MemberHeader& a, const MemberHeader& b, int key) {
-  switch (key) {
-    case SortNone: return true;
-    case SortByFrom: return a.from.View() < b.from.View();
-    case SortBySubject: return a.subject.View() < b.subject.View();
-    case SortByDate: return a.date < b.date;
-    default: return false;
-  }
-}
-
 DirectoryEntry* MakeEntry(const MemberHeader& header, uint32_t dataPos) {
   DirectoryEntry* entry = new (std::nothrow) DirectoryEntry;
   if (entry != nullptr) {
@@ -31,6 +20,16 @@ DirectoryEntry* MakeEntry(const MemberHeader& header, uint32_t dataPos) {
 }
 
 }  // namespace
+
+bool SortsBefore(const MemberHeader& a, const MemberHeader& b, int key) {
+  switch (key) {
+    case SortNone: return true;
+    case SortByFrom: return a.from.View() < b.from.View();
+    case SortBySubject: return a.subject.View() < b.subject.View();
+    case SortByDate: return a.date < b.date;
+    default: return false;
+  }
+}
 
 bool AppendEntry(MemberDirectory& dir, const MemberHeader& header, uint32_t dataPos) {
   DirectoryEntry* entry = MakeEntry(header, dataPos);
@@ -52,8 +51,8 @@ bool InsertEntrySorted(MemberDirectory& dir, const MemberHeader& header, uint32_
     return true;
   }
   DirectoryEntry* at = dir.head;
-  while (at->next != nullptr && GoesBefore(at->header, header, key)) at = at->next;
-  if (GoesBefore(at->header, header, key)) {
+  while (at->next != nullptr && SortsBefore(at->header, header, key)) at = at->next;
+  if (SortsBefore(at->header, header, key)) {
     entry->prev = at;
     entry->next = at->next;
     at->next = entry;

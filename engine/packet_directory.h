@@ -22,6 +22,10 @@ struct MemberDirectory {
 
 enum SortKey : int { SortNone = 0, SortByFrom = 1, SortBySubject = 2, SortByDate = 3 };
 
+// True when `a` goes before `b` under `key`: fields compare as byte strings,
+// dates as numbers; SortNone puts every entry before, unknown keys none.
+bool SortsBefore(const MemberHeader& a, const MemberHeader& b, int key);
+
 // Links a copy of `header` after the tail. False (directory unchanged) when
 // the entry cannot be allocated.
 bool AppendEntry(MemberDirectory& dir, const MemberHeader& header, uint32_t dataPos);

@@ -24,8 +24,12 @@ std::string DeviceName(int port) { return "/dev/lp" + std::to_string(port - 1); 
 int ParallelPortCount() {
   int count = 0;
   for (int port = 1; port <= kPortCount; ++port)
-    if (access(DeviceName(port).c_str(), F_OK) == 0) ++count;
+    if (PrinterPortPresent(port)) ++count;
   return count;
+}
+
+bool PrinterPortPresent(int port) {
+  return port >= 1 && port <= kPortCount && access(DeviceName(port).c_str(), F_OK) == 0;
 }
 
 // Non-blocking, so a printer that is off line reports a time-out instead of

@@ -1,5 +1,6 @@
 // vsk extract: the selected members as files in the target directory, by
 // the engine's output rules; existing files are kept unless --force.
+#include "collection/member_names.h"
 #include "engine/packet_messages.h"
 #include "host/dos_fs.h"
 #include "tools/vsk/commands.h"
@@ -7,16 +8,6 @@
 
 namespace vsk {
 namespace {
-
-// The stored name's last part, or "" when it cannot name a file safely.
-std::string OutputNameOf(const std::string& stored) {
-  const size_t cut = stored.find_last_of("\\/:");
-  const std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
-  if (name.empty() || name == "." || name == "..") return std::string();
-  for (const char c : name)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) return std::string();
-  return name;
-}
 
 bool Exists(const std::string& path) {
   uint8_t attributes = 0;
@@ -28,7 +19,7 @@ bool ExtractOne(PacketEngine& engine, const std::string& packet, const WalkedMem
                 const Invocation& invocation) {
   const std::string stored = member.header.fileName.Str();
   const std::string where = packet + " member " + std::to_string(member.number) + " " + stored;
-  const std::string name = OutputNameOf(stored);
+  const std::string name = collection::SafeOutputName(stored);
   if (name.empty()) {
     ReportProblem(where, "not a safe output name; not extracted");
     return false;

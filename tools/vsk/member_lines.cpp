@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "host/dos_time.h"
+#include "collection/member_names.h"
 #include "tools/vsk/shown_text.h"
 
 namespace vsk {
@@ -20,14 +20,6 @@ std::string TitleText(const PacketWalk& walk) {
 
 }  // namespace
 
-std::string DateTimeText(uint16_t date, uint16_t time) {
-  const host::LocalDateTime when = host::UnpackDateTime(static_cast<uint32_t>(date) << 16 | time);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", when.year, when.month, when.day, when.hour,
-                when.minute, when.second);
-  return text;
-}
-
 std::string MemberLine(const WalkedMember& member) {
   const MemberHeader& h = member.header;
   char head[64];
@@ -36,7 +28,7 @@ std::string MemberLine(const WalkedMember& member) {
   if (name.size() < 12) name.resize(12, ' ');
   char size[16];
   std::snprintf(size, sizeof size, " %9u  ", static_cast<unsigned>(h.unpackedSize));
-  return head + name + size + DateTimeText(h.date, h.time) + "  " + MethodText(h) + "  " +
+  return head + name + size + collection::DateTimeText(h.date, h.time) + "  " + MethodText(h) + "  " +
          ShownText(h.from.Str()) + " | " + ShownText(h.subject.Str()) + " | " + ShownText(h.keys.Str());
 }
 
@@ -65,7 +57,7 @@ std::string MemberJson(const WalkedMember& member) {
                 member.number, static_cast<unsigned>(member.headerPos), static_cast<unsigned>(h.packedSize),
                 static_cast<unsigned>(h.unpackedSize), h.time, h.date, h.attribute, static_cast<unsigned>(h.contentId),
                 h.crc16);
-  return "{" + std::string(numbers) + ",\"dateTime\":\"" + DateTimeText(h.date, h.time) + "\"" +
+  return "{" + std::string(numbers) + ",\"dateTime\":\"" + collection::DateTimeText(h.date, h.time) + "\"" +
          ",\"method\":" + JsonString(std::string_view(h.method.data(), h.method.size())) +
          ",\"fileName\":" + JsonString(h.fileName.Str()) + ",\"packetName\":" + JsonString(h.packetName.Str()) +
          ",\"from\":" + JsonString(h.from.Str()) + ",\"subject\":" + JsonString(h.subject.Str()) +

@@ -19,7 +19,5 @@ std::string TitleLine(const PacketWalk& walk);
 std::string MemberJson(const WalkedMember& member);
 // The packet as one JSON document (title, members, where the walk stopped).
 std::string PacketJson(const PacketWalk& walk);
-// "1994-11-05 12:34:56" from a member header's DOS date and time.
-std::string DateTimeText(uint16_t date, uint16_t time);
 
 }  // namespace vsk
