@@ -1,11 +1,18 @@
 // Paths as they are shown and joined by the reader.
 #include "reader/reader_run.h"
 
+#include "host/dos_path.h"
 #include "textutil/strings.h"
 
 namespace reader {
 
-std::string ShownPath(std::string_view path) { return textutil::ReplaceChar(path, '\\', '/'); }
+// An existing path is shown as the host spells it: a setting read in
+// capitals still shows the folder's own name.
+std::string ShownPath(std::string_view path) {
+  std::string hostPath;
+  if (!path.empty() && host::HostPath(std::string(path), hostPath) == host::dos::kOk) return hostPath;
+  return textutil::ReplaceChar(path, '\\', '/');
+}
 
 std::string FileNameOf(std::string_view path) {
   const size_t cut = path.find_last_of("\\/");
