@@ -1,4 +1,6 @@
 # snippet_collection.sh: sourced by the collection benchmarks.
+# enter_snippet_collection ROOT BUILD_DIR makes a scratch folder (removed at
+# exit) the current one and builds the collection in it.
 # make_snippet_collection ROOT BUILD_DIR builds, in the current folder, SRC
 # with 300 source-like snippets of 1 to 20 KB and COLL with 50 packets that
 # each hold all of them (300 members a packet), written by vesk from files
@@ -16,4 +18,11 @@ make_snippet_collection() {
   printf 'Bench packet\r' | PKTMP="$PWD" "$build/archiver/vesk" /A COLL/P001 'SRC\*.PAS' > /dev/null
   for p in $(seq -w 2 50); do cp COLL/P001.VSK "COLL/P0$p.VSK"; done
   echo "collection: $(ls COLL | wc -l) packets, $(du -sb COLL | cut -f1) bytes"
+}
+
+enter_snippet_collection() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+  make_snippet_collection "$1" "$2"
 }

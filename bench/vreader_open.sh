@@ -7,12 +7,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export HOME="$work"
 source "$root/bench/snippet_collection.sh"
-make_snippet_collection "$root" "$build"
+enter_snippet_collection "$root" "$build"
+export HOME="$work"
 # READER.INI beside the run names the collection, as an operator's would.
 printf 'VESKDIR=%s\r\n' "$work/COLL" > READER.INI
 printf '\033' > ESC.KEY

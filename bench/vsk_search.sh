@@ -6,11 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 vsk="$build/tools/vsk/vsk"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 source "$root/bench/snippet_collection.sh"
-make_snippet_collection "$root" "$build"
+enter_snippet_collection "$root" "$build"
 
 hyperfine -N --warmup 3 --runs 20 --export-json timings.json -i \
   -n "vsk search" "$vsk search COLL NOSUCHWORD" \

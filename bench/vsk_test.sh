@@ -7,11 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 vsk="$build/tools/vsk/vsk"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 source "$root/bench/snippet_collection.sh"
-make_snippet_collection "$root" "$build"
+enter_snippet_collection "$root" "$build"
 mkdir LZH
 for f in COLL/*.VSK; do "$vsk" export "$f" "LZH/$(basename "$f" .VSK).LZH" > /dev/null; done
 "$vsk" test COLL/*.VSK | tail -1
