@@ -10,6 +10,11 @@ namespace collection {
 namespace {
 
 constexpr char kEndOfFileMark = 26;
+// A line longer than this is searched a piece of this size at a time (each
+// piece overlapping the last by the text's length less one, so no match is
+// lost), and a matching piece is shown for the line: the memory a member
+// takes stays bounded whatever its bytes.
+constexpr size_t kLongestLine = 64 * 1024;
 
 std::string Upper(std::string_view text) {
   std::string upper(text);
@@ -37,14 +42,20 @@ LineMatcher::LineMatcher(const TextQuery& query, bool firstOnly)
     : needle_(query.caseBlind ? Upper(query.text) : query.text), caseBlind_(query.caseBlind), firstOnly_(firstOnly) {}
 
 // Whole lines are scanned as they are completed; only the line not yet
-// ended is kept, so a long member costs no more than its longest line.
+// ended is kept.
 void LineMatcher::Take(const uint8_t* data, size_t length) {
   if (firstOnly_ && Matched()) return;
   pending_.append(reinterpret_cast<const char*>(data), length);
   const size_t lastEnd = pending_.rfind('\n');
-  if (lastEnd == std::string::npos) return;
-  Scan(std::string_view(pending_).substr(0, lastEnd + 1));
-  pending_.erase(0, lastEnd + 1);
+  if (lastEnd != std::string::npos) {
+    Scan(std::string_view(pending_).substr(0, lastEnd + 1));
+    pending_.erase(0, lastEnd + 1);
+  }
+  if (pending_.size() > kLongestLine) {
+    Scan(pending_);
+    const size_t overlap = std::min(pending_.size(), needle_.empty() ? 0 : needle_.size() - 1);
+    pending_.erase(0, pending_.size() - overlap);
+  }
 }
 
 void LineMatcher::Finish() {

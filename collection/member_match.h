@@ -26,7 +26,8 @@ struct TextQuery {
 // Finds the lines of a member's text that hold the query's text, as the
 // text is decoded. Lines end at a line feed (a carriage return before it
 // is not part of the line); a DOS end-of-file mark closing the text is not
-// text. With `firstOnly` only the first such line is kept.
+// text; a line of more than 64 KiB is taken 64 KiB at a time. With
+// `firstOnly` only the first such line is kept.
 class LineMatcher final : public MemberReader {
  public:
   LineMatcher(const TextQuery& query, bool firstOnly);

@@ -60,18 +60,19 @@ struct Result {
   bool ready = false;
 };
 
-// A job decoded: its reader and status (a reader that cannot be made is 8).
+// A job decoded: its reader and status. Memory that runs out making the
+// reader or in it is status 8, with no reader handed on.
 Result DecodeJobWith(const std::vector<DecodeJob>& jobs, const DecodeCalls& calls, size_t index, Decoding& decoding) {
   Result result;
   result.ready = true;
   if (jobs[index].source == nullptr) return result;
   try {
     result.reader = calls.makeReader(index);
+    result.status = decoding.Decode(jobs[index], *result.reader);
   } catch (const std::bad_alloc&) {
+    result.reader.reset();
     result.status = status::kOutOfMemory;
-    return result;
   }
-  result.status = decoding.Decode(jobs[index], *result.reader);
   return result;
 }
 

@@ -31,8 +31,9 @@ struct DecodeCalls {
   // Runs on the workers, several at once: the reader of job `job`.
   std::function<std::unique_ptr<MemberReader>(size_t job)> makeReader;
   // Runs on the calling thread for every job in order: the decode's status
-  // (the engine's, 0 when the text and its CRC were whole) and the reader,
-  // null for a job not decoded. False stops the run.
+  // (the engine's, 0 when the text and its CRC were whole; 8 when memory
+  // ran out) and the reader, null for a job not decoded or out of memory.
+  // False stops the run.
   std::function<bool(size_t job, uint16_t status, MemberReader* reader)> deliver;
   // Runs on the calling thread about ten times a second while the next job
   // is not done; false stops the run. May be empty.

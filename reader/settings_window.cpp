@@ -18,6 +18,7 @@
 #include "reader/help_window.h"
 #include "textutil/cp437_case.h"
 #include "textutil/paths.h"
+#include "textutil/printer.h"
 #include "textutil/short_string.h"
 #include "textutil/strings.h"
 
@@ -125,6 +126,8 @@ std::string Take(ReaderRun& run, int item, const std::string& value, bool& direc
       if (textutil::IsBlank(value)) return "A printer needs a name";
       s.printer = textutil::CutTo(textutil::UpperStr(textutil::Trim(value)), readerunit::kPrinterCapacity);
       readerunit::CheckPrinter(s, host::ParallelPortCount());
+      // The check selects a port above the first only; going back to LPT1 must too.
+      if (s.printer == "LPT1") textutil::SelectPrinter(1);
       return "";
     default: {
       const std::string directory = textutil::Trim(value);

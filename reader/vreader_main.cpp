@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "errors/run_time_errors.h"
+#include "host/dos_path.h"
 #include "host/exit_chain.h"
 #include "host/standard_output.h"
 #include "host/stop_signals.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   std::string directory = first;
   if (directory.empty()) directory = settings.packetDirectory;
   if (directory.empty()) directory = readerunit::FindPacketDirectory();
-  reader::ReaderRun run{*con, settings, reader::DirectoryOf(directory)};
+  reader::ReaderRun run{*con, settings, reader::DirectoryOf(host::FullPath(directory))};
   reader::RunPacketList(run);
   host::ExitProgram(0);
 }

@@ -77,6 +77,29 @@ TEST(Checksums, TableAndCarryLessMultiplyAgreeWithTheDefinition) {
   if (!host::Cpu().clmul) GTEST_SKIP() << "no carry-less multiply on this processor: the table way alone was tested";
 }
 
+// The register taken eight bytes a step is the register taken bit by bit,
+// for every length and wherever a text is split.
+TEST(Checksums, ContentIdIsTheBitwiseRegisterAtEveryLengthAndSplit) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += static_cast<char>((i * 7919 + 13) % 256);
+  auto bitwise = [](uint32_t reg, const std::string& bytes) {
+    for (const char c : bytes) {
+      reg ^= static_cast<uint8_t>(c);
+      for (int bit = 0; bit < 8; ++bit) reg = (reg & 1) ? (reg >> 1) ^ 0xEDB88320u : reg >> 1;
+    }
+    return reg;
+  };
+  for (size_t length = 0; length <= text.size(); length += 7) {
+    const std::string part = text.substr(0, length);
+    EXPECT_EQ(ContentId(Bytes(part), part.size()), bitwise(kContentIdStart, part)) << length;
+    const size_t split = length / 3;
+    EXPECT_EQ(ContentIdUpdate(ContentIdUpdate(kContentIdStart, Bytes(part), split), Bytes(part) + split,
+                              part.size() - split),
+              bitwise(kContentIdStart, part))
+        << length;
+  }
+}
+
 TEST(PacketMessages, LookedUpModuloTenThousand) {
   EXPECT_EQ(PacketMessage(0), "Ok");
   EXPECT_EQ(PacketMessage(2), "File not found");

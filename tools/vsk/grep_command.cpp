@@ -38,7 +38,7 @@ int RunGrep(const Invocation& invocation) {
     const std::string where = walk.fileName + ":" + std::to_string(member.number) + ":" + member.header.fileName.Str();
     if (reader == nullptr || result != 0) {
       ReportProblem(walk.fileName + " member " + std::to_string(member.number) + " " + member.header.fileName.Str(),
-                    reader == nullptr ? "its data runs past the end of the file" : PacketMessage(result));
+                    result != 0 ? PacketMessage(result) : "its data runs past the end of the file");
       trouble = true;
       return true;
     }
