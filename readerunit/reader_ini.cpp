@@ -65,8 +65,11 @@ int SortOrderFor(char first, int current) {
 // beside READER.EXE wherever it is found, or in the current directory.
 void LocateSettingsFile(ReaderSettings& settings, console::Console* notice) {
   if (textutil::FileExists(settings.settingsFileName)) return;
-  if (notice)
+  if (notice) {
     console::WriteAt(*notice, notice->screen.Rows(), 1, kNoticeAttr, "..Searching for VESK ..");
+    // The search may walk the whole home directory: the notice is shown while it does.
+    notice->Refresh();
+  }
   settings.settingsFileName = textutil::CutTo(
       textutil::JoinPath(textutil::LocateFile("READER.EXE"), kSettingsFileName),
       textutil::kPathCapacity);
