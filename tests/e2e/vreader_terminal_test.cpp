@@ -1,9 +1,12 @@
 // vreader in a real terminal (tmux), on a collection written by vesk and by
-// the tests' own builder: the packet list, a member list, reading, extracting,
-// both searches, the settings window recolouring the screen, READER.INI
-// written and read by the next start, and the terminal given back.
+// the tests' own builder: the packet list, the member list in each order,
+// reading, extracting by the output rules, both searches, the settings
+// window recolouring the screen, READER.INI written and read by the next
+// start, and the terminal given back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -146,6 +149,68 @@ TEST(VreaderTerminal, BrowsesReadsSearchesExtractsAndKeepsItsSettings) {
     ASSERT_TRUE(Ended(c, "second.")) << Dump(terminal);
     EXPECT_EQ(ReadFileBytes(c.dir / "second.status"), "0\n");
   }
+  c.ExpectUnchanged();
+}
+
+// The member list of the tests' own packet in each of the four orders, and
+// extraction: contents and time stamp, an existing file kept on N, a link
+// planted under the output name refused even after Y.
+TEST(VreaderTerminal, SortsEveryWayAndExtractsByTheOutputRules) {
+  if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
+  Collection c;
+  const fs::path run = c.dir / "run";
+  fs::create_directory(run);
+  WriteFileBytes(run / "READER.INI", "VESKDIR=" + c.packets.string() + "\r\nEXTRACTDIR=" + c.out.string() + "\r\n");
+  WriteFileBytes(c.out / "BSORT.PAS", "my own work\r\n");
+  WriteFileBytes(c.dir / "victim", "precious\n");
+  fs::create_symlink(c.dir / "victim", c.out / "MOUSE.PAS");
+  TmuxSession terminal(Command(c, run, "sorts."));
+  ASSERT_TRUE(terminal.WaitForText("BETA.VSK")) << Dump(terminal);
+  terminal.Keys("Down Enter");
+  const struct {
+    const char* order;
+    std::vector<std::string> rows;
+  } orders[] = {
+      {"NUMBER", {"1  WIRTH", "2  ADAMS", "3  KNUTH", "4  ADAMS"}},
+      {"FROM", {"2  ADAMS", "4  ADAMS", "3  KNUTH", "1  WIRTH"}},
+      {"SUBJECT", {"3  KNUTH", "2  ADAMS", "4  ADAMS", "1  WIRTH"}},
+      {"DATE", {"2  ADAMS", "4  ADAMS", "1  WIRTH", "3  KNUTH"}},
+  };
+  for (const auto& order : orders) {
+    ASSERT_TRUE(terminal.WaitForText("Sort : " + std::string(order.order) + " ")) << Dump(terminal);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(terminal.Row(3 + i).rfind("║     " + order.rows[static_cast<size_t>(i)] + " ", 0), 0u)
+          << order.order << " " << terminal.Row(3 + i);
+    terminal.Keys("s");
+  }
+  // Back in the order of the numbers: QSORT.PAS, BSORT.PAS, MOUSE.PAS.
+  ASSERT_TRUE(terminal.WaitForText("Sort : NUMBER ")) << Dump(terminal);
+  terminal.Keys("e");
+  ASSERT_TRUE(terminal.WaitForRow(25, "> Extracted to " + c.out.string() + "/QSORT.PAS")) << Dump(terminal);
+  EXPECT_EQ(ReadFileBytes(c.out / "QSORT.PAS"), reader_collection::BetaMembers()[0].text);
+  struct stat status {};
+  ASSERT_EQ(stat((c.out / "QSORT.PAS").c_str(), &status), 0);
+  std::tm when{};
+  localtime_r(&status.st_mtime, &when);
+  EXPECT_EQ(std::vector<int>({when.tm_year + 1900, when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min}),
+            std::vector<int>({1994, 11, 5, 12, 0}));
+  terminal.Keys("Down e");
+  ASSERT_TRUE(terminal.WaitForText("BSORT.PAS is already in")) << Dump(terminal);
+  terminal.Keys("n");
+  ASSERT_TRUE(terminal.WaitForRow(25, "> BSORT.PAS kept as it was")) << Dump(terminal);
+  EXPECT_EQ(ReadFileBytes(c.out / "BSORT.PAS"), "my own work\r\n");
+  terminal.Keys("Down e");
+  ASSERT_TRUE(terminal.WaitForText("MOUSE.PAS is already in")) << Dump(terminal);
+  terminal.Keys("y");
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(25).rfind("> MOUSE.PAS: ", 0) == 0; })) << Dump(terminal);
+  EXPECT_EQ(ReadFileBytes(c.dir / "victim"), "precious\n");
+  EXPECT_TRUE(fs::is_symlink(c.out / "MOUSE.PAS"));
+  terminal.Keys("Escape");
+  ASSERT_TRUE(terminal.WaitForText("Title : Sorting and mice")) << Dump(terminal);
+  terminal.Keys("Escape");
+  ASSERT_TRUE(Ended(c, "sorts.")) << Dump(terminal);
+  EXPECT_EQ(ReadFileBytes(c.dir / "sorts.status"), "0\n");
+  EXPECT_EQ(ReadFileBytes(c.dir / "sorts.after"), ReadFileBytes(c.dir / "sorts.before"));
   c.ExpectUnchanged();
 }
 
