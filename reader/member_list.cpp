@@ -7,10 +7,10 @@
 #include "collection/member_names.h"
 #include "console/keyboard.h"
 #include "engine/packet_directory.h"
-#include "readerunit/reader_settings.h"
 #include "reader/help_window.h"
 #include "reader/list_screen.h"
 #include "reader/member_actions.h"
+#include "readerunit/reader_settings.h"
 #include "textutil/cp437_case.h"
 #include "textutil/strings.h"
 
