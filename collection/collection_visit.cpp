@@ -48,7 +48,8 @@ bool VisitBatch(const std::vector<WalkedPacket>& batch, const CollectionVisit& v
   };
   DecodeCalls calls;
   calls.makeReader = [&](size_t job) {
-    return visit.makeReader(batch[places[job].packet].walk.members[places[job].member]);
+    const PacketWalk& walk = batch[places[job].packet].walk;
+    return visit.makeReader(walk, walk.members[places[job].member]);
   };
   calls.deliver = [&](size_t job, uint16_t status, MemberReader* reader) {
     const Place& place = places[job];

@@ -18,7 +18,7 @@ struct CollectionVisit {
   // Whether a member is decoded; empty: every member. One that is not
   // reaches `member` without a reader.
   std::function<bool(const PacketWalk&, const WalkedMember&)> decodes;
-  std::function<std::unique_ptr<MemberReader>(const WalkedMember&)> makeReader;
+  std::function<std::unique_ptr<MemberReader>(const PacketWalk&, const WalkedMember&)> makeReader;
   // Each member in order, with the status of its decode and its reader
   // (null when not decoded); false stops the visit.
   std::function<bool(const PacketWalk&, const WalkedMember&, uint16_t status, MemberReader* reader)> member;

@@ -32,8 +32,8 @@ class LineMatcher final : public MemberReader {
  public:
   LineMatcher(const TextQuery& query, bool firstOnly);
   void Take(const uint8_t* data, size_t length) override;
-  // The last line, which has no line end; call once the text is all there.
-  void Finish();
+  // The last line, which has no line end.
+  void Finish() override;
   bool Matched() const { return !lines_.empty(); }
   // The matching lines, without their line ends, in text order.
   const std::vector<std::string>& Lines() const { return lines_; }

@@ -69,6 +69,7 @@ Result DecodeJobWith(const std::vector<DecodeJob>& jobs, const DecodeCalls& call
   try {
     result.reader = calls.makeReader(index);
     result.status = decoding.Decode(jobs[index], *result.reader);
+    result.reader->Finish();
   } catch (const std::bad_alloc&) {
     result.reader.reset();
     result.status = status::kOutOfMemory;

@@ -13,11 +13,14 @@
 
 namespace collection {
 
-// Takes one member's decoded text, piece by piece, on a worker thread.
+// Takes one member's decoded text, piece by piece, on a worker thread, and
+// may work on it there once it is all in (before it goes to the caller).
 class MemberReader {
  public:
   virtual ~MemberReader() = default;
   virtual void Take(const uint8_t* data, size_t length) = 0;
+  // Called on the worker once the decode has ended, however it ended.
+  virtual void Finish() {}
 };
 
 struct DecodeJob {

@@ -123,17 +123,14 @@ void FindByText(ReaderRun& run, ListScreen& packets) {
       return !stopped;
     };
     collection::CollectionVisit visit;
-    visit.makeReader = [&](const collection::WalkedMember&) {
+    visit.makeReader = [&](const collection::PacketWalk&, const collection::WalkedMember&) {
       return std::make_unique<collection::LineMatcher>(query, true);
     };
     visit.member = [&](const collection::PacketWalk& walk, const collection::WalkedMember& member, uint16_t result,
                        collection::MemberReader* reader) {
       current = walk.fileName;
       auto* matcher = static_cast<collection::LineMatcher*>(reader);
-      if (matcher != nullptr && result == 0) {
-        matcher->Finish();
-        if (matcher->Matched()) found.push_back({walk.fileName, member});
-      }
+      if (matcher != nullptr && result == 0 && matcher->Matched()) found.push_back({walk.fileName, member});
       return goOn();
     };
     visit.decodes = [](const collection::PacketWalk& walk, const collection::WalkedMember& member) {

@@ -55,7 +55,7 @@ std::string VisitLog(const std::vector<std::string>& packets, int threads) {
   CollectionVisit visit;
   visit.threads = threads;
   visit.decodes = [](const PacketWalk&, const WalkedMember& member) { return member.number != 3; };
-  visit.makeReader = [](const WalkedMember&) { return std::make_unique<TextReader>(); };
+  visit.makeReader = [](const PacketWalk&, const WalkedMember&) { return std::make_unique<TextReader>(); };
   visit.member = [&](const PacketWalk& walk, const WalkedMember& member, uint16_t status, MemberReader* reader) {
     log += std::filesystem::path(walk.fileName).filename().string() + " " + std::to_string(member.number) + " " +
            std::to_string(status) + " " + (reader ? static_cast<TextReader*>(reader)->text : "(not decoded)") + "|";
@@ -90,7 +90,7 @@ TEST(CollectionVisit, AFalseAnswerStopsTheVisitThere) {
     int members = 0, packetsDone = 0;
     CollectionVisit visit;
     visit.threads = threads;
-    visit.makeReader = [](const WalkedMember&) { return std::make_unique<TextReader>(); };
+    visit.makeReader = [](const PacketWalk&, const WalkedMember&) { return std::make_unique<TextReader>(); };
     visit.member = [&](const PacketWalk&, const WalkedMember&, uint16_t, MemberReader*) { return ++members < 5; };
     visit.packetDone = [&](const PacketWalk&) { return ++packetsDone, true; };
     EXPECT_FALSE(collection::VisitCollection(packets, visit));
@@ -108,7 +108,7 @@ TEST(CollectionVisit, MembersComeFromThePacketTheWalkSawAfterARenameOverIt) {
   bool renamed = false;
   CollectionVisit visit;
   visit.threads = 4;
-  visit.makeReader = [&](const WalkedMember&) {
+  visit.makeReader = [&](const PacketWalk&, const WalkedMember&) {
     static std::mutex once;
     const std::lock_guard lock(once);
     if (!renamed) std::filesystem::rename(dir / "NEW", dir / "A.VSK");

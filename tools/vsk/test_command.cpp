@@ -103,7 +103,7 @@ int RunTest(const Invocation& invocation) {
   int problems = 0, packetProblems = 0;
   collection::CollectionVisit visit;
   visit.decodes = [](const PacketWalk& walk, const WalkedMember& member) { return !walk.DataRunsPastEnd(member); };
-  visit.makeReader = [](const WalkedMember& member) {
+  visit.makeReader = [](const PacketWalk&, const WalkedMember& member) {
     return std::make_unique<IdentifierCheck>(member.header.unpackedSize);
   };
   visit.member = [&](const PacketWalk& walk, const WalkedMember& member, uint16_t result,
