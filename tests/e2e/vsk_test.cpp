@@ -75,6 +75,21 @@ TEST(Vsk, ListShowsTheLastTitleAndEveryMemberOfAPacketWithJunkInFront) {
     EXPECT_NE(json.out.find(field), std::string::npos) << field << "\n" << json.out;
 }
 
+TEST(Vsk, JsonOfSeveralPacketsIsOneDocumentPerLine) {
+  const std::string python = lzh_peers::FindOnPath("python3");
+  if (python.empty()) GTEST_SKIP() << "python3 is not installed";
+  ScratchDir dir;
+  WriteFileBytes(dir / "SORT.VSK", CollectionPacket());
+  WriteFileBytes(dir / "MORE.VSK", CollectionPacket());
+  const RunResult json = Vsk({"list", "--json", "SORT.VSK", "MORE.VSK"}, dir.path());
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const RunResult read = RunProgram(
+      python, {"-c", "import json, sys; print(' '.join(json.loads(line)['packet'] for line in sys.stdin))"},
+      json.out);
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(read.out, "SORT.VSK MORE.VSK\n");
+}
+
 TEST(Vsk, NamesAndTitlesFromAPacketReachTheOutputWithoutControlBytes) {
   ScratchDir dir;
   const std::string hostile = "\x1b]0;x\x07.TXT";
@@ -282,6 +297,21 @@ TEST(Vsk, ExtractSelectsByNumberNameAndMaskAndKeepsADamagedMemberUnderAMarkedNam
   struct tm local {};
   localtime_r(&info.st_mtime, &local);
   EXPECT_EQ(local.tm_year + 1900, 1994);
+}
+
+TEST(Vsk, ExtractMakesAMissingTargetDirectoryAndRefusesAFileThere) {
+  ScratchDir dir;
+  WriteFileBytes(dir / "P.VSK", IdentifiedMember("A.PAS", "a\r\n") + std::string(1, '\0') + Title("T", 1));
+  const RunResult made = Vsk({"extract", "-d", "out/deeper", "P.VSK"}, dir.path());
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  EXPECT_EQ(ReadFileBytes(dir / "out" / "deeper" / "A.PAS"), "a\r\n");
+
+  WriteFileBytes(dir / "plain", "a file");
+  const RunResult refused = Vsk({"extract", "-d", "plain/sub", "P.VSK"}, dir.path());
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "vsk: plain/sub: cannot make the directory: Path not found\n");
+  EXPECT_EQ(ReadFileBytes(dir / "plain"), "a file");
 }
 
 TEST(Vsk, CatGivesStoredBytesOrUtf8WithControlBytesAsGlyphs) {

@@ -14,6 +14,21 @@ bool Exists(const std::string& path) {
   return host::GetAttributes(path, attributes) == 0;
 }
 
+// Makes the target directory and any missing folder on its way, as
+// `mkdir -p` would; 0 when it stands ready.
+host::DosError MakeTargetDirectory(const std::string& directory) {
+  for (size_t end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
+    const std::string part = directory.substr(0, end);
+    if (!part.empty() && !Exists(part))
+      if (const host::DosError error = host::MakeDirectory(part)) return error;
+    if (end == std::string::npos) break;
+  }
+  uint8_t attributes = 0;
+  const host::DosError error = host::GetAttributes(directory, attributes);
+  if (error != 0) return error;
+  return (attributes & host::attr::kDirectory) != 0 ? 0 : status::kPathNotFound;
+}
+
 // Extracts one member; false (after reporting) when it was not written whole.
 bool ExtractOne(PacketEngine& engine, const std::string& packet, const WalkedMember& member,
                 const Invocation& invocation) {
@@ -57,6 +72,10 @@ int RunExtract(const Invocation& invocation) {
   const PacketWalk walk = WalkPacket(engine, packet);
   bool sound = ReportWalk(walk);
   if (walk.openStatus != 0) return kExitProblem;
+  if (const host::DosError error = MakeTargetDirectory(invocation.directory)) {
+    ReportProblem(invocation.directory, "cannot make the directory: " + PacketMessage(error));
+    return kExitProblem;
+  }
   std::vector<std::string> unmatched;
   const std::vector<std::string> items(invocation.operands.begin() + 1, invocation.operands.end());
   for (const WalkedMember* member : SelectMembers(walk, items, unmatched))

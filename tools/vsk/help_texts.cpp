@@ -27,7 +27,8 @@ std::string HelpText(const std::string& command) {
        "usage: vsk list [--json] PACKET...\n"
        "Prints each packet's title and member count, then one line per member:\n"
        "number, stored name, unpacked size, date and time, method, author,\n"
-       "subject and keywords. --json prints one JSON document per packet.\n"},
+       "subject and keywords. --json prints one JSON document per packet, each on\n"
+       "a line of its own (JSON Lines).\n"},
       {"test",
        "usage: vsk test PACKET...\n"
        "Decodes every member and checks its CRC-16 and content identifier, the\n"
@@ -38,9 +39,9 @@ std::string HelpText(const std::string& command) {
       {"extract",
        "usage: vsk extract [-d DIR] [--force] PACKET [MEMBER|NUMBER|MASK...]\n"
        "Writes the selected members (all when none is named) as files into DIR\n"
-       "(default: the current directory), with their stored dates. Existing files\n"
-       "are kept unless --force is given; a member whose CRC fails is kept as\n"
-       "NAME.crc-failed.\n"},
+       "(default: the current directory; made when missing), with their stored\n"
+       "dates. Existing files are kept unless --force is given; a member whose CRC\n"
+       "fails is kept as NAME.crc-failed.\n"},
       {"cat",
        "usage: vsk cat [--utf8|--raw] PACKET MEMBER|NUMBER\n"
        "Writes one member's text to standard output: converted from code page 437\n"
