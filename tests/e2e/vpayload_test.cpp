@@ -69,15 +69,21 @@ TEST(Vpayload, WhatItCannotTakeIsNamedAndNothingIsWritten) {
     const char* folder;
     const char* file;
     std::string content;
-    const char* problem;
+    std::string problem;
   } cases[] = {
-      {"SORT", "BARE.PAS", "no metadata\r\n", "vpayload: SORT\\BARE.PAS: no VESK= metadata line at the top\n"},
-      {"LONGFOLDERNAME", "A.PAS", "{VESK=A,B,C}\r\nx\r\n", nullptr},  // not seen as an 8.3 name at all
-      {"SORT.BAK.VSK", "A.PAS", "{VESK=A,B,C}\r\nx\r\n", nullptr},
+      {"SORT", "BARE.PAS", "no metadata\r\n", "vpayload: SORT/BARE.PAS: no VESK= metadata line at the top\n"},
+      {"LONGFOLDERNAME", "A.PAS", "{VESK=A,B,C}\r\nx\r\n",
+       "vpayload: LONGFOLDERNAME: not an 8.3 packet name; its snippets would reach no packet\n"},
+      {"SORT.BAK.VSK", "A.PAS", "{VESK=A,B,C}\r\nx\r\n",
+       "vpayload: SORT.BAK.VSK: not an 8.3 packet name; its snippets would reach no packet\n"},
+      {"bad name", "A.PAS", "{VESK=A,B,C}\r\nx\r\n",
+       "vpayload: bad name: not an 8.3 packet name; its snippets would reach no packet\n"},
+      {"SORT", "long file name.PAS", "{VESK=A,B,C}\r\nx\r\n",
+       "vpayload: SORT/long file name.PAS: not an 8.3 file name; it would be left out\n"},
       {"SORT", "BIG.PAS", "{VESK=A,B,C}\r\n" + std::string(64000, 'x'),
-       "vpayload: SORT\\BIG.PAS: 64014 bytes (64000 byte limit)\n"},
+       "vpayload: SORT/BIG.PAS: 64014 bytes (64000 byte limit)\n"},
       {"SORT", "EDGE.PAS", "{VESK=A,B,C}\r\n" + std::string(64000 - 14, 'x'),
-       "vpayload: SORT\\EDGE.PAS: 64000 bytes (64000 byte limit)\n"},
+       "vpayload: SORT/EDGE.PAS: 64000 bytes (64000 byte limit)\n"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -85,10 +91,21 @@ TEST(Vpayload, WhatItCannotTakeIsNamedAndNothingIsWritten) {
     WriteFileBytes(dir / "src" / c.folder / c.file, c.content);
     const auto run = RunProgram(PROGRAM_VPAYLOAD, {"src", kImage, "UPDATE.EXE"}, "", dir.path());
     EXPECT_EQ(run.exitCode, 1) << c.folder;
-    if (c.problem != nullptr) EXPECT_EQ(run.err, c.problem);
-    else EXPECT_EQ(run.err, "vpayload: src: no snippets found\n") << c.folder;
+    EXPECT_EQ(run.err, c.problem);
     EXPECT_FALSE(fs::exists(dir / "UPDATE.EXE")) << c.folder;
     EXPECT_FALSE(fs::exists(dir / "UPDATE.EXE.VSK")) << c.folder;
+  }
+}
+
+TEST(Vpayload, HelpIsAnAnswerAndAWrongCallAUsageError) {
+  const auto help = RunProgram(PROGRAM_VPAYLOAD, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("usage: vpayload SNIPPETS UPDATER OUTPUT\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"only", "two"}, {"a", "b", "c", "d"}}) {
+    const auto wrong = RunProgram(PROGRAM_VPAYLOAD, args);
+    EXPECT_EQ(wrong.exitCode, 2) << args.size();
+    EXPECT_EQ(wrong.err.rfind("usage: vpayload SNIPPETS UPDATER OUTPUT\n", 0), 0u) << wrong.err;
   }
 }
 

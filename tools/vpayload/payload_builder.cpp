@@ -43,6 +43,22 @@ std::vector<std::string> Names(const std::string& dir, bool directories) {
   return names;
 }
 
+// The entries of `dir` that the 8.3 search above never reports (hidden
+// ones aside): named, so that no snippet is left out without a word.
+std::vector<std::string> NamesNotSeen(const std::string& dir, bool directories) {
+  std::vector<std::string> names;
+  std::string hostDir;
+  if (host::HostPath(dir, hostDir) != 0) return names;
+  std::error_code error;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(hostDir, error)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code kind;
+    if (name[0] != '.' && !host::IsDosName(name) && entry.is_directory(kind) == directories) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The whole file; false when it cannot be read.
 bool ReadAll(const std::string& path, std::string& bytes) {
   host::DosFile file;
@@ -86,15 +102,19 @@ BuildResult BuildPayload(vesk::RunState& run, const std::string& sourceDir, cons
     result.problems.push_back(output + ": cannot be written (status " + std::to_string(engine.PacketStatus) + ")");
     return result;
   }
+  for (const std::string& folder : NamesNotSeen(sourceDir, true))
+    result.problems.push_back(folder + ": not an 8.3 packet name; its snippets would reach no packet");
   for (const std::string& folder : Names(sourceDir, true)) {
     packetName = textutil::DefaultExtension(folder, "VSK");
     if (!host::IsDosName(packetName)) {
-      result.problems.push_back(folder + ": not a packet name");
+      result.problems.push_back(folder + ": not an 8.3 packet name; its snippets would reach no packet");
       continue;
     }
     const std::string folderPath = textutil::AddBackslash(sourceDir) + folder;
+    for (const std::string& file : NamesNotSeen(folderPath, false))
+      result.problems.push_back(folder + "/" + file + ": not an 8.3 file name; it would be left out");
     for (const std::string& file : Names(folderPath, false)) {
-      const std::string where = folder + "\\" + file;
+      const std::string where = folder + "/" + file;
       std::string bytes;
       if (!ReadAll(textutil::AddBackslash(folderPath) + file, bytes)) {
         result.problems.push_back(where + ": cannot be read");
