@@ -15,6 +15,35 @@ constexpr uint8_t kCarriageReturn = 13;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kEndOfFileMark = 26;
 
+// The first line end in [from, end): a carriage return or a line feed.
+const uint8_t* FindLineEnd(const uint8_t* from, const uint8_t* end) {
+  const auto* cr = static_cast<const uint8_t*>(std::memchr(from, kCarriageReturn, size_t(end - from)));
+  const auto* lf = static_cast<const uint8_t*>(std::memchr(from, kLineFeed, size_t((cr ? cr : end) - from)));
+  return lf != nullptr ? lf : cr;
+}
+
+// Line ends found ahead through a block, each byte looked at once: the
+// next carriage return and the next line feed are kept until passed.
+class LineEndScan {
+ public:
+  explicit LineEndScan(const uint8_t* end) : end_(end) {}
+  const uint8_t* Next(const uint8_t* from) {
+    if (cr_ < from) cr_ = Find(from, kCarriageReturn);
+    if (lf_ < from) lf_ = Find(from, kLineFeed);
+    return std::min(cr_, lf_);
+  }
+  const uint8_t* End() const { return end_; }
+
+ private:
+  const uint8_t* Find(const uint8_t* from, uint8_t byte) const {
+    const auto* found = static_cast<const uint8_t*>(std::memchr(from, byte, size_t(end_ - from)));
+    return found != nullptr ? found : end_;
+  }
+  const uint8_t* end_;
+  const uint8_t* cr_ = nullptr;
+  const uint8_t* lf_ = nullptr;
+};
+
 }  // namespace
 
 void IndexedTextFile::SoftFree::operator()(void* pointer) const {
@@ -101,17 +130,18 @@ bool IndexedTextFile::BuildIndex() {
 }
 
 // Counts the lines ReadLine would read, a block at a time, without copying
-// them: a line ends at each carriage return, and the text after the last one
-// is a line when something of it is left once the line feed that starts each
-// chunk (after a carriage return or at a block start) is skipped. About one
-// entry per block: the first line to start after the reader has moved into a
-// new block.
+// them: a line ends at a carriage return, a line feed, or the pair of both
+// (also when the pair straddles two blocks), and the text after the last
+// end is a line when anything is left of it. About one entry per block: the
+// first line to start after the reader has moved into a new block, at the
+// offset after its predecessor's whole line end.
 void IndexedTextFile::CountLines() {
   auto entryDue = [this] { return blockNumber_ > indexUsed_ && indexUsed_ < indexEntries_; };
-  auto nextEnd = [](const uint8_t* chunk, const uint8_t* end) {
-    return static_cast<const uint8_t*>(std::memchr(chunk, kCarriageReturn, size_t(end - chunk)));
-  };
   bool lineHasText = false;
+  // A carriage return ended the last block; its entry, if one was made
+  // there, moves past a line feed that starts the next block.
+  bool afterCarriageReturn = false;
+  IndexEntry* entryAtBlockEnd = nullptr;
   while (true) {
     const TextFileStatus read = ReadBlock();
     if (read != text_status::kOk) {
@@ -123,17 +153,30 @@ void IndexedTextFile::CountLines() {
       return;
     }
     const uint8_t* const start = buffer_.get();
-    const uint8_t* const end = start + bytesValid_;
+    LineEndScan scan(start + bytesValid_);
     const uint8_t* chunk = start;
-    for (const uint8_t* cr; (cr = nextEnd(chunk, end)) != nullptr; chunk = cr + 1) {
+    if (afterCarriageReturn && *chunk == kLineFeed) {
+      ++chunk;
+      if (entryAtBlockEnd != nullptr) ++entryAtBlockEnd->offset;
+    }
+    afterCarriageReturn = false;
+    entryAtBlockEnd = nullptr;
+    for (const uint8_t* lineEnd; (lineEnd = scan.Next(chunk)) != scan.End();) {
       ++lineCount_;
       lineHasText = false;
+      chunk = lineEnd + 1;
+      if (*lineEnd == kCarriageReturn) {
+        if (chunk == scan.End()) afterCarriageReturn = true;
+        else if (*chunk == kLineFeed) ++chunk;
+      }
       if (entryDue()) {
-        cursor_ = size_t(cr + 1 - start);
-        index_[indexUsed_++] = IndexEntry{lineCount_ + 1, Position()};
+        cursor_ = size_t(chunk - start);
+        index_[indexUsed_] = IndexEntry{lineCount_ + 1, Position()};
+        if (afterCarriageReturn) entryAtBlockEnd = &index_[indexUsed_];
+        ++indexUsed_;
       }
     }
-    if (end - chunk > (chunk < end && *chunk == kLineFeed ? 1 : 0)) lineHasText = true;
+    if (chunk < scan.End()) lineHasText = true;
     cursor_ = bytesValid_;
     bytesLeft_ = 0;
   }
@@ -160,11 +203,6 @@ TextFileStatus IndexedTextFile::ReadBlock() {
 }
 
 void IndexedTextFile::AppendChunk(const uint8_t* chunk, size_t count) {
-  // The line feed of a CR LF pair, also when the pair straddles two blocks.
-  if (count > 0 && chunk[0] == kLineFeed) {
-    ++chunk;
-    --count;
-  }
   const size_t room = kMaxLineLength - line_.size();
   line_.append(reinterpret_cast<const char*>(chunk), std::min(count, room));
 }
@@ -184,11 +222,18 @@ void IndexedTextFile::ReadLine() {
         return;
       }
     }
+    // The line feed of a CR LF pair, also when the pair straddles two blocks.
+    if (afterCarriageReturn_ && buffer_[cursor_] == kLineFeed) {
+      ++cursor_;
+      --bytesLeft_;
+    }
+    afterCarriageReturn_ = false;
     const uint8_t* start = buffer_.get() + cursor_;
-    const auto* end = static_cast<const uint8_t*>(std::memchr(start, kCarriageReturn, bytesLeft_));
+    const uint8_t* end = FindLineEnd(start, start + bytesLeft_);
     const size_t count = end != nullptr ? size_t(end - start) : bytesLeft_;
     AppendChunk(start, count);
     if (end != nullptr) {
+      afterCarriageReturn_ = *end == kCarriageReturn;
       cursor_ += count + 1;
       bytesLeft_ -= count + 1;
       status = text_status::kOk;
@@ -238,6 +283,8 @@ void IndexedTextFile::Seek(uint32_t offset) {
   }
   cursor_ = within;
   bytesLeft_ = bytesValid_ - within;
+  // Entries and rewinds point at the start of a line, never inside a pair.
+  afterCarriageReturn_ = false;
   status = text_status::kOk;
 }
 
@@ -277,6 +324,7 @@ void IndexedTextFile::Close() {
   buffer_.reset();
   blockSize_ = cursor_ = bytesLeft_ = bytesValid_ = 0;
   blockNumber_ = 0;
+  afterCarriageReturn_ = false;
   indexEntries_ = indexUsed_ = 0;
   lineCount_ = currentLine_ = 0;
   line_.clear();

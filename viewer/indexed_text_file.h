@@ -38,7 +38,8 @@ class IndexedTextFile {
   // Makes line n (1-based) the current line; beyond the last line, status 100
   // and the line is left as it was.
   void GotoLine(uint32_t n);
-  // The next line, ended by a carriage return; status -1 when nothing is left.
+  // The next line, ended by a carriage return, a line feed or both (CR LF);
+  // status -1 when nothing is left.
   void ReadLine();
   // The next byte; 0 with status -1 at the end of the file.
   uint8_t ReadChar();
@@ -87,6 +88,9 @@ class IndexedTextFile {
   size_t bytesLeft_ = 0;
   uint32_t blockNumber_ = 0;  // 1-based block in the buffer; 0 before the first read
   size_t bytesValid_ = 0;
+  // The last line ended at a carriage return: a line feed that follows it
+  // (in this block or at the start of the next) belongs to it.
+  bool afterCarriageReturn_ = false;
   std::string name_;
   uint32_t size_ = 0;
   uint32_t currentLine_ = 0;

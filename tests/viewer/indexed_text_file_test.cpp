@@ -1,5 +1,6 @@
-// The indexed text file: line ends across blocks, long lines, the end-of-file
-// mark, the line index and going to lines, byte positioning and statuses.
+// The indexed text file: line ends (CR LF, CR, LF) across blocks, long
+// lines, the end-of-file mark, the line index and going to lines, byte
+// positioning and statuses.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -52,7 +53,11 @@ TEST_F(IndexedFile, LinesAsReadFromTheBytes) {
        {std::string(255, 'a'), "next"}},
       {"line cut at 255", longLine + "\r\nafter\r\n", 8192, {longLine.substr(0, 255), "after"}},
       {"long line over blocks", longLine + "\r\nafter", 256, {longLine.substr(0, 255), "after"}},
-      {"lone line feeds stay", "a\nb\n\nc\r\n", 8192, {"a\nb\n\nc"}},
+      {"line feeds alone end lines", "a\nb\n\nc\r\n", 8192, {"a", "b", "", "c"}},
+      {"a line feed before a carriage return is two ends", "a\n\rb", 8192, {"a", "", "b"}},
+      {"a line feed alone at a block start", std::string(255, 'a') + "\n\nnext", 256,
+       {std::string(255, 'a'), "", "next"}},
+      {"a long line ended by a line feed", longLine + "\nafter", 256, {longLine.substr(0, 255), "after"}},
       {"empty lines", "\r\n\r\nx\r", 8192, {"", "", "x"}},
       {"final mark at a block end", std::string(255, 'm') + "\r" + "\x1a", 256,
        {std::string(255, 'm')}},
