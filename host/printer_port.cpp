@@ -21,6 +21,10 @@ std::string DeviceName(int port) { return "/dev/lp" + std::to_string(port - 1); 
 
 }  // namespace
 
+bool PrinterPortPresent(int port) {
+  return port >= 1 && port <= kPortCount && access(DeviceName(port).c_str(), F_OK) == 0;
+}
+
 int ParallelPortCount() {
   int count = 0;
   for (int port = 1; port <= kPortCount; ++port)

@@ -11,7 +11,7 @@ uint8_t PrintCharacter(int port, char ch);
 void ClosePrinterPorts();
 // How many of LPT1..3 exist as devices (the machine's parallel port count).
 int ParallelPortCount();
-// Whether LPT `port` (1..3) exists as a device.
+// True when LPT `port` (1..3) exists as a device.
 bool PrinterPortPresent(int port);
 
 }  // namespace host

@@ -14,7 +14,7 @@ void ReadMember(ReaderRun& run, const ListedMember& listed, ListScreen& list) {
   }
   const viewer::ViewerColours colours{run.Colour(role::kBody), run.Colour(role::kBody), run.Colour(role::kTitle),
                                       run.Colour(role::kValue), run.Colour(role::kBody)};
-  viewer::ViewText(run.con, std::move(text), name, colours, true);
+  if (!viewer::ViewText(run.con, std::move(text), name, colours, true)) list.Message(name + ": Not enough memory.");
 }
 
 }  // namespace reader

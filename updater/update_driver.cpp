@@ -24,6 +24,7 @@ namespace updater {
 namespace {
 
 constexpr int kDirectoryFilter = 2;
+constexpr int kNoMemoryForNotesExit = 1;
 
 // The own file's length as the directory search reports it; 0 when not found.
 int64_t SearchedLength(const std::string& path) {
@@ -94,7 +95,10 @@ int RunUpdate(UpdateContext& ctx, const std::string& ownPath) {
   if (merge.workPacket != kFallbackWorkPacket) textutil::DeleteFile(merge.workPacket);
   console::NormalCursor(con);
   console::CloseAllWindows(con);
-  if (textutil::FileExists(kNotesFile)) viewer::ViewTextFile(con, kNotesFile, "", viewer::ViewerColours{}, true);
+  if (textutil::FileExists(kNotesFile) && !viewer::ViewTextFile(con, kNotesFile, "", viewer::ViewerColours{}, true)) {
+    con.Print("Not enough memory.\r\n");
+    ctx.halt(kNoMemoryForNotesExit);
+  }
   con.screen.normalAttr = 7;
   return 0;
 }

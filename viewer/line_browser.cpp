@@ -7,6 +7,7 @@
 #include "console/keyboard.h"
 #include "console/screen_write.h"
 #include "console/sound.h"
+#include "host/printer_port.h"
 #include "textutil/printer.h"
 
 namespace viewer {
@@ -21,6 +22,10 @@ constexpr int kSpeedStepMs = 150;
 
 LineBrowser::LineBrowser(console::Console& con)
     : print([](std::string_view line) { textutil::ThePrinter().Write(line); }),
+      printerMissing([] {
+        const int port = textutil::ThePrinter().Port();
+        return host::PrinterPortPresent(port) ? std::string() : "no printer at LPT" + std::to_string(port);
+      }),
       con_(con),
       keyReader_([&con] { return console::ReadKey(con); }) {}
 
@@ -77,6 +82,23 @@ void LineBrowser::ScrollUp() {
 
 void LineBrowser::EjectPage() { print(std::string(kFormFeed) + std::string(kLineEnd)); }
 
+// Printing starts only where there is a printer to take the lines.
+void LineBrowser::TogglePrinting() {
+  if (!printFlag) {
+    const std::string missing = printerMissing();
+    if (!missing.empty()) {
+      Message(missing, true);
+      statusHeld_ = true;
+      return;
+    }
+  }
+  if (printFlag) EjectPage();
+  printFromRow = 1;
+  printFlag = !printFlag;
+  ShowStatus();
+  Redraw();
+}
+
 void LineBrowser::AutoScroll() {
   // Stops when the last row shows the next-to-last line.
   while (lineCount > uint32_t(height) && firstLine < lineCount - uint32_t(height)) {
@@ -96,7 +118,8 @@ console::KeyCode LineBrowser::HandleKeys() {
   using namespace console::key;
   console::KeyCode key;
   while (true) {
-    ShowStatus();
+    if (!statusHeld_) ShowStatus();
+    statusHeld_ = false;
     key = ReadKey();
     const console::KeyCode upper = key >= 'a' && key <= 'z' ? console::KeyCode(key - 32) : key;
     bool handled = true;
@@ -113,13 +136,7 @@ console::KeyCode LineBrowser::HandleKeys() {
       case 'N': FindNext(); break;
       case 'H': hexFlag = !hexFlag; Redraw(); ShowStatus(); break;
       case 'S': stripFlag = !stripFlag; ShowStatus(); Redraw(); break;
-      case 'P':
-        if (printFlag) EjectPage();
-        printFromRow = 1;
-        printFlag = !printFlag;
-        ShowStatus();
-        Redraw();
-        break;
+      case 'P': TogglePrinting(); break;
       case 'T':
         ansiFlag = !ansiFlag;
         PlayAnsi();

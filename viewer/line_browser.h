@@ -14,6 +14,8 @@ namespace viewer {
 using KeyReader = std::function<console::KeyCode()>;
 // Where printed lines go (the program's printer unless set otherwise).
 using PrintSink = std::function<void(std::string_view)>;
+// Empty when printing can start; otherwise what to tell the operator.
+using PrinterCheck = std::function<std::string()>;
 
 class LineBrowser {
  public:
@@ -62,6 +64,7 @@ class LineBrowser {
   bool caseSensitive = false;
   int autoScrollDelayMs = kAutoScrollDelayMs;
   PrintSink print;
+  PrinterCheck printerMissing;
 
  protected:
   console::KeyCode ReadKey() { return keyReader_(); }
@@ -74,7 +77,11 @@ class LineBrowser {
   console::Console& con_;
 
  private:
+  void TogglePrinting();
+
   KeyReader keyReader_;
+  // A message stands on the status line until the next key.
+  bool statusHeld_ = false;
 };
 
 }  // namespace viewer

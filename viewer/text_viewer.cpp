@@ -149,11 +149,16 @@ void TextViewer::ShowStatus() {
   std::string keys = " ~PgDn,PgUp,Home,End,\x18,\x19,\x1b,\x1a~";
   keys.resize(std::max(keys.size(), size_t(width + 2)), ' ');
   const int room = con_.screen.Cols() - statusCol + 1;
-  auto put = [&](int offset, const std::string& text) {
-    if (offset < room) WriteMarkup(con_, statusRow, statusCol + offset, hi, normal, text);
-  };
   // Cut to the row, so the line never runs on to the next one.
-  put(0, keys.substr(0, size_t(std::max(room + 2, 0))));
+  WriteMarkup(con_, statusRow, statusCol, hi, normal, keys.substr(0, size_t(std::max(room + 2, 0))));
+  // A field stands at its offset, or one blank after the field before it
+  // when a long number has run past that offset.
+  int used = 0;
+  auto put = [&](int offset, const std::string& text) {
+    offset = std::max(offset, used + 1);
+    if (offset < room) WriteMarkup(con_, statusRow, statusCol + offset, hi, normal, text);
+    used = offset + console::MarkupWidth(text);
+  };
   put(kLineOffset, "~Line : ~" + std::to_string(firstLine));
   put(kColumnOffset, "~Col : ~" + std::to_string(column));
   put(kStripOffset, "~Strip[~" + OnOff(stripFlag) + "~]~");

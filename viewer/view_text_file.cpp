@@ -4,50 +4,52 @@
 
 #include <functional>
 
+#include "console/cursor.h"
 #include "console/saved_rect.h"
-#include "host/exit_chain.h"
 
 namespace viewer {
 namespace {
 
-constexpr int kOutOfMemoryExit = 1;
-
 // The screen saved, the viewer started by `start` and run until Esc, the
-// screen restored.
-void View(console::Console& con, const ViewerColours& colours, bool fullScreen,
+// screen restored; false when `start` found no memory for the text.
+bool View(console::Console& con, const ViewerColours& colours, bool fullScreen,
           const std::function<bool(TextViewer&)>& start) {
   const console::SavedScreen saved = console::SaveScreen(con);
   const console::Rect savedWindow = con.screen.textWindow;
+  const uint16_t savedCursor = console::SaveCursorShape(con);
   con.screen.normalAttr = colours.text;
   con.screen.textWindow = con.screen.Whole();
+  // A reader's view: no cursor blinking at a cell of the text.
+  console::HideCursor(con);
   auto restore = [&] {
     console::RestoreScreen(con, saved);
     con.screen.textWindow = savedWindow;
+    console::RestoreCursorShape(con, savedCursor);
   };
+  bool shown = false;
   {
     TextViewer viewer(con, colours, fullScreen);
-    if (!start(viewer)) {
+    shown = start(viewer);
+    if (shown)
+      viewer.Run();
+    else
       viewer.CloseLayout();
-      restore();
-      con.Print("Not enough memory.\r\n");
-      host::ExitProgram(kOutOfMemoryExit);
-    }
-    viewer.Run();
     viewer.file.reset();
   }
   restore();
+  return shown;
 }
 
 }  // namespace
 
-void ViewTextFile(console::Console& con, const std::string& name, std::string_view title,
+bool ViewTextFile(console::Console& con, const std::string& name, std::string_view title,
                   const ViewerColours& colours, bool fullScreen) {
-  View(con, colours, fullScreen, [&](TextViewer& viewer) { return viewer.Start(name, title); });
+  return View(con, colours, fullScreen, [&](TextViewer& viewer) { return viewer.Start(name, title); });
 }
 
-void ViewText(console::Console& con, std::string text, std::string_view title, const ViewerColours& colours,
+bool ViewText(console::Console& con, std::string text, std::string_view title, const ViewerColours& colours,
               bool fullScreen) {
-  View(con, colours, fullScreen, [&](TextViewer& viewer) { return viewer.StartText(std::move(text), title); });
+  return View(con, colours, fullScreen, [&](TextViewer& viewer) { return viewer.StartText(std::move(text), title); });
 }
 
 }  // namespace viewer

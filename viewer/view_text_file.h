@@ -9,12 +9,13 @@
 
 namespace viewer {
 
-// An empty title shows the file name in capitals. Without memory for the
-// file, prints "Not enough memory." and ends the program with exit code 1.
-void ViewTextFile(console::Console& con, const std::string& name, std::string_view title,
+// An empty title shows the file name in capitals; the cursor is hidden while
+// the view is up. False (the screen put back, nothing said) when there is
+// no memory for the file: the caller says "Not enough memory." and ends.
+bool ViewTextFile(console::Console& con, const std::string& name, std::string_view title,
                   const ViewerColours& colours, bool fullScreen);
 // The same for text in memory, shown under `title`.
-void ViewText(console::Console& con, std::string text, std::string_view title, const ViewerColours& colours,
+bool ViewText(console::Console& con, std::string text, std::string_view title, const ViewerColours& colours,
               bool fullScreen);
 
 }  // namespace viewer

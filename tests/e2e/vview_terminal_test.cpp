@@ -1,6 +1,8 @@
 // vview in a real terminal (tmux): the file is shown, PgDn and a search move
 // the view, escape bytes in the file show as glyphs, and Esc gives the
-// terminal back as it was.
+// terminal back as it was; a file of Linux line ends and a million lines
+// shows as lines with a status line whose fields stay apart, the cursor
+// hidden, and P without a printer says so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +57,33 @@ TEST(VviewTerminal, PagesSearchesAndRestoresTheTerminal) {
   EXPECT_EQ(testing_support::ReadFileBytes(dir / "after"), testing_support::ReadFileBytes(dir / "before"));
   for (const std::string& row : terminal.Rows())
     EXPECT_EQ(row.find("VIEW :"), std::string::npos) << "the normal screen is back: " << row;
+}
+
+TEST(VviewTerminal, ALinuxTextOfAMillionLinesShowsLineByLineWithItsStatusApart) {
+  if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::ScratchDir dir;
+  std::string text;
+  for (int n = 1; n <= 1000023; ++n) text += std::to_string(n) + "\n";
+  testing_support::WriteFileBytes(dir / "lines.txt", text);
+  TmuxSession terminal("cd " + Quoted(dir.path().string()) + "; " + Quoted(PROGRAM_VVIEW) + " lines.txt; sleep 3600");
+
+  const std::string status = " PgDn,PgUp,Home,End,↑,↓,←,→   Line : ";
+  ASSERT_TRUE(terminal.WaitForRow(2, "1")) << terminal.Row(2);
+  EXPECT_EQ(terminal.Row(3), "2");
+  EXPECT_EQ(terminal.Row(24), "23");
+  EXPECT_EQ(terminal.Tmux("display -p -t t '#{cursor_flag}'"), "0\n") << "no cursor left at the top-left cell";
+
+  terminal.Keys("End");
+  ASSERT_TRUE(terminal.WaitForRow(24, "1000023")) << terminal.Row(24);
+  EXPECT_EQ(terminal.Row(2), "1000001");
+  EXPECT_EQ(terminal.Row(25), status + "1000001 Col : 1  Strip[OFF]  Print[OFF]");
+
+  if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer port";
+  terminal.Keys("p");
+  ASSERT_TRUE(terminal.WaitForRow(25, "> no printer at LPT1")) << terminal.Row(25);
+  terminal.Keys("Up");
+  ASSERT_TRUE(terminal.WaitForRow(2, "1000000")) << terminal.Row(2);
+  EXPECT_EQ(terminal.Row(25), status + "1000000 Col : 1  Strip[OFF]  Print[OFF]");
 }
 
 }  // namespace

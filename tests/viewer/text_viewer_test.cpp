@@ -167,7 +167,7 @@ TEST_F(ViewerTest, ViewTextFileEndsOnEscAndRestoresTheScreen) {
   console_test::FillPattern(*con);
   con->screen.normalAttr = 0x1E;
   const auto before = console_test::AllCells(*con);
-  viewer::ViewTextFile(*con, "notes.txt", "", kColours, true);
+  EXPECT_TRUE(viewer::ViewTextFile(*con, "notes.txt", "", kColours, true));
   EXPECT_EQ(console_test::AllCells(*con), before);
   EXPECT_EQ(con->screen.normalAttr, 0x1E);
   EXPECT_EQ(con->windows.WindowCount, 0);

@@ -53,6 +53,7 @@ class ViewerTest : public ::testing::Test {
     con->SetLineOutput([](std::string_view) {});
     view = std::make_unique<viewer::TextViewer>(*con, kColours, fullScreen);
     view->print = [this](std::string_view line) { printed += line; };
+    view->printerMissing = [] { return std::string(); };
     view->SetKeyReader([this] {
       screens.push_back(Rows(1, 25));
       return console::ReadKey(*con);
