@@ -25,7 +25,7 @@ EditedLine EditTitleLine(RunState& run, const std::string& prompt, const std::st
   // A stored title wider than the field (written by other means) scrolls inside it.
   const std::string picture(size_t(con.screen.Cols() - col + 1), '#');
   edited.exitKey = console::EditLine(con, edited.text, row, col, console::Keys({console::key::kEnter, console::key::kEsc}),
-                                     console::KeyRange(32, 126), kFieldAttr, picture, console::kFilterUpper);
+                                     console::PlainCharacters(), kFieldAttr, picture, console::kFilterUpper);
   console::WriteAt(con, row, 1, kPromptAttr, std::string(size_t(con.screen.Cols()), ' '));
   console::GotoRC(con, savedRow, savedCol);
   return edited;

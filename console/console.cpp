@@ -35,9 +35,22 @@ int TerminalEscapeMs() {
 int Fit(int size, int minimum) { return std::clamp(size, minimum, kMaxSide); }
 
 void WriteStandardOutput(std::string_view text) {
-  std::string shown = isatty(STDOUT_FILENO) ? Cp437ToUtf8(text) : std::string(text);
-  std::fwrite(shown.data(), 1, shown.size(), stdout);
+  std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+// Text that returns to the line's start overwrites it: on a terminal the
+// rest of the line is cleared first, so no progress mark of a longer line
+// stays behind a shorter result.
+std::string ClearingLineRests(std::string_view text, bool& afterCarriageReturn) {
+  constexpr std::string_view kClearToLineEnd = "\x1b[K";
+  std::string out;
+  for (const char c : text) {
+    if (afterCarriageReturn && c != '\n') out += kClearToLineEnd;
+    afterCarriageReturn = c == '\r';
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace
@@ -114,9 +127,11 @@ void Console::Print(std::string_view text) {
   Teletype(screen, text);
   screen.SetUsed(used);
   if (lineOutput_) lineOutput_(text);
-  else if (terminal_ && terminal_->FullScreen() && isatty(STDOUT_FILENO))
-    terminal_->AddTranscript(Cp437ToUtf8(text));
-  else WriteStandardOutput(text);
+  else if (!isatty(STDOUT_FILENO)) WriteStandardOutput(text);
+  else if (terminal_ && terminal_->FullScreen())
+    terminal_->AddTranscript(ClearingLineRests(Cp437ToUtf8(text), afterCarriageReturn_));
+  else if (TerminalAddressesCursor()) WriteStandardOutput(ClearingLineRests(Cp437ToUtf8(text), afterCarriageReturn_));
+  else WriteStandardOutput(Cp437ToUtf8(text));
 }
 
 void Console::EndOfInput() {

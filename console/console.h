@@ -80,6 +80,8 @@ class Console {
 
   std::unique_ptr<TerminalSession> terminal_;
   std::function<void(std::string_view)> lineOutput_;
+  // The last line output ended at a carriage return.
+  bool afterCarriageReturn_ = false;
 };
 
 }  // namespace console

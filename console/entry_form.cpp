@@ -19,7 +19,7 @@ namespace console {
 namespace {
 
 KeySet NavigationKeys() {
-  return Keys({key::kCtrlE, key::kTab, key::kCtrlX, key::kUp, key::kPgUp, key::kDown, key::kPgDn});
+  return Keys({key::kCtrlE, key::kTab, key::kCtrlX, key::kUp, key::kPgUp, key::kDown, key::kPgDn, key::kShiftTab});
 }
 
 bool IsSpinUpKey(KeyCode key) {
@@ -116,7 +116,7 @@ KeyCode EntryForm::EditField(FormField& field) {
 void EntryForm::Move(KeyCode key) {
   const int count = FieldCount();
   switch (key) {
-    case key::kCtrlE: case key::kUp: current_ = current_ == 1 ? count : current_ - 1; break;
+    case key::kCtrlE: case key::kUp: case key::kShiftTab: current_ = current_ == 1 ? count : current_ - 1; break;
     case key::kPgDn: current_ = count; break;
     case key::kTab: case key::kEnter: case key::kCtrlX: case key::kDown:
       current_ = current_ == count ? 1 : current_ + 1;

@@ -19,6 +19,8 @@ constexpr KeyCode kHome = 199, kUp = 200, kPgUp = 201, kLeft = 203, kRight = 205
 constexpr KeyCode kEnd = 207, kDown = 208, kPgDn = 209, kIns = 210, kDel = 211;
 constexpr KeyCode kCtrlLeft = 243, kCtrlRight = 244, kCtrlEnd = 245, kCtrlPgDn = 246,
                   kCtrlHome = 247;
+// Shift-Tab: not 128 + its scan code 15, which is the letter Å a key can type.
+constexpr KeyCode kShiftTab = 240;
 // Stands for "no key" where a key was replaced (an Enter refused by a number field).
 constexpr KeyCode kNone = 255;
 }  // namespace key

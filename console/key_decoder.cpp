@@ -36,7 +36,7 @@ constexpr Sequence kSequences[] = {
     {"[7^", key::kCtrlHome}, {"[8^", key::kCtrlEnd},  {"[6^", key::kCtrlPgDn},
     {"OM", key::kEnter},     {"[1;2A", key::kUp},     {"[1;2B", key::kDown},
     {"[1;2C", key::kRight},  {"[1;2D", key::kLeft},   {"[E", key::kNone},
-    {"OE", key::kNone},      {"[G", key::kNone},      {"[Z", key::kNone},
+    {"OE", key::kNone},      {"[G", key::kNone},      {"[Z", key::kShiftTab},
     {"[1;5A", key::kNone},   {"[1;5B", key::kNone},   {"[3;5~", key::kNone},
     {"[3;2~", key::kNone},
 };

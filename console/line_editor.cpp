@@ -86,10 +86,10 @@ class FieldEditor {
 KeySet FieldExitKeys() {
   return Keys({key::kCtrlE, key::kTab, key::kEnter, key::kCtrlX, key::kEsc, key::kF1, key::kF2,
                key::kF3, key::kF4, key::kF5, key::kF8, key::kF10, key::kUp, key::kPgUp,
-               key::kDown, key::kPgDn});
+               key::kDown, key::kPgDn, key::kShiftTab});
 }
 
-KeySet PlainCharacters() { return KeyRange(32, 127); }
+KeySet PlainCharacters() { return KeyRange(32, 255); }
 
 KeyCode EditLine(Console& con, std::string& value, int row, int col, const KeySet& exitKeys,
                  const KeySet& accepted, Attr attr, std::string_view picture, int filter) {

@@ -10,9 +10,11 @@
 namespace console {
 
 // The keys that leave a form field: Ctrl-E, Tab, Enter, Ctrl-X, Esc, F1..F5,
-// F8, F10, Up, PgUp, Down, PgDn.
+// F8, F10, Up, PgUp, Down, PgDn, Shift-Tab.
 KeySet FieldExitKeys();
-// Codes 32..127, the accepted set of form fields and input boxes.
+// Every character a key can type, the accepted set of form fields, input
+// boxes and the title line: typed UTF-8 arrives as its code page 437
+// character (IsPrintable still keeps out the codes that name keys).
 KeySet PlainCharacters();
 
 // Returns the upper-cased exit key; `value` holds the edited text.

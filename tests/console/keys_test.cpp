@@ -64,6 +64,9 @@ TEST(KeyDecoding, TerminalSequencesGiveTheKeyCodes) {
       {"Ctrl-Left", "\x1b[1;5D", 243},
       {"Ctrl-Right", "\x1b[1;5C", 244},
       {"Ctrl-Left (rxvt)", "\x1bOd", 243},
+      {"Shift-Tab", "\x1b[Z", 240},
+      {"e acute (UTF-8)", "\xc3\xa9", 0x82},
+      {"pound sign (UTF-8)", "\xc2\xa3", 0x9C},
       {"u umlaut (UTF-8)", "\xc3\xbc", 0x81},
       {"shade (UTF-8)", "\xe2\x96\x91", 0xB0},
       {"u umlaut (code page 437 byte)", "\x81", 0x81},
@@ -74,8 +77,8 @@ TEST(KeyDecoding, TerminalSequencesGiveTheKeyCodes) {
 }
 
 TEST(KeyDecoding, UnknownSequencesAreDropped) {
-  // Shift-Tab, Alt-Up, an unmapped character.
-  EXPECT_THAT(KeysOf("\x1b[Z\x1b[1;3A\xe2\x82\xac" "b", true), ElementsAreArray({int('b')}));
+  // Alt-Up, an unmapped character.
+  EXPECT_THAT(KeysOf("\x1b[1;3A\xe2\x82\xac" "b", true), ElementsAreArray({int('b')}));
 }
 
 TEST(KeyDecoding, EscAloneAndEscFollowedByAnAnswer) {

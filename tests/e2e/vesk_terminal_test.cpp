@@ -70,7 +70,7 @@ TEST_F(VeskTerminal, TitleAndMetadataTypedInTheTerminalEndUpInTheHeaders) {
   const std::vector<std::string> rows = term->Rows();
   const std::vector<std::string> expected = {
       "VESK v1.0  Snippet packet archiver", "Adding files to Archive (PKT.VSK)", "VESK Title : MY TITLE",
-      "Updating PKT.VSK", "A.PAS (0001)", "  Stored (100%)o", "B.PAS (0002)", "  Stored (100%)o"};
+      "Updating PKT.VSK", "A.PAS (0001)", "  Stored (100%)", "B.PAS (0002)", "  Stored (100%)"};
   ASSERT_GE(rows.size(), expected.size()) << term->Screen();
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(expected.size())), expected);
   EXPECT_EQ(testing_support::ReadFileBytes(scratch_ / "status"), "0\n");
@@ -84,6 +84,30 @@ TEST_F(VeskTerminal, TitleAndMetadataTypedInTheTerminalEndUpInTheHeaders) {
   EXPECT_EQ(members[1].header.subject.Str(), "Bee");
   EXPECT_EQ(members[1].header.keys.Str(), "");
   EXPECT_EQ(Title("PKT.VSK").title.Str(), "MY TITLE");
+}
+
+TEST_F(VeskTerminal, AccentedLettersAreTypedAndShiftTabGoesBackAField) {
+  Put("A.PAS", "program a;\n");
+  auto term = Start("/A PKT A.PAS");
+  ASSERT_TRUE(term->WaitForText("ENTER VESK TITLE :")) << term->Screen();
+  term->Keys("'Café crème'");
+  // Upper-cased as code page 437 does it: é has a capital there, è not.
+  ASSERT_TRUE(term->WaitForText("CAFÉ CREME")) << term->Screen();
+  EXPECT_EQ(term->Row(25), "ENTER VESK TITLE : CAFÉ CREME");
+  term->Keys("Enter");
+  ASSERT_TRUE(term->WaitForText(" Filename : A.PAS ")) << term->Screen();
+  // From, then Subj, back to From with Shift-Tab, then on through Subj to Keys.
+  term->Keys("guest Tab 'Crème brûlée £5' BTab");
+  ASSERT_TRUE(term->WaitForText("│ Subj : Crème brûlée £5    ")) << term->Screen();
+  term->Keys("señor Enter Enter '€sort' Enter");
+  ASSERT_TRUE(Ended()) << term->Screen();
+
+  const std::vector<writer_test::Member> members = Members("PKT.VSK");
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0].header.from.Str(), "SE\xa5OR");  // code page 437 capitals
+  EXPECT_EQ(members[0].header.subject.Str(), "Cr\x8ame br\x96l\x82" "e \x9c" "5");
+  EXPECT_EQ(members[0].header.keys.Str(), "SORT") << "the euro sign has no code page 437 glyph";
+  EXPECT_EQ(Title("PKT.VSK").title.Str(), "CAF\x90 CREME");
 }
 
 TEST_F(VeskTerminal, EscInTheWindowAnsweredYesLeavesTheOldPacket) {
