@@ -9,8 +9,10 @@
 #include "console/panels.h"
 #include "console/window_stack.h"
 #include "host/dos_fs.h"
+#include "host/dos_path.h"
 #include "host/dos_search.h"
 #include "host/exclusive_create.h"
+#include "host/exit_chain.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
 #include "updater/member_merge.h"
@@ -33,8 +35,18 @@ int64_t SearchedLength(const std::string& path) {
   return search.First(path, host::attr::kAnyFile & ~host::attr::kDirectory, found) == 0 ? found.size : 0;
 }
 
+// The work copy of the payload is removed however the run ends (a fatal
+// stop, the end of input, a stop signal), by its full name, since the run
+// may stand in another directory then. A file that stood there before and
+// was not written by this run is not ours to remove.
+int RemoveAtExitWhenOurs(const std::string& name, bool existedBefore, bool copied) {
+  if (!copied && (existedBefore || !textutil::FileExists(name))) return 0;
+  const std::string fullName = host::FullPath(name);
+  return host::AddExitProcedure([fullName] { textutil::DeleteFile(fullName); });
+}
+
 // Payload and work file: the free-space rule, then the copy or the fallback.
-std::string PrepareWorkPacket(UpdateContext& ctx, const std::string& ownPath) {
+std::string PrepareWorkPacket(UpdateContext& ctx, const std::string& ownPath, int& workFileRemoval) {
   int64_t fileSize = 0, imageSize = 0;
   ReadImageSize(ownPath, fileSize, imageSize);
   // 64-bit: today's free space does not fit the 32 bits the rule was made for.
@@ -43,9 +55,12 @@ std::string PrepareWorkPacket(UpdateContext& ctx, const std::string& ownPath) {
   if (free >= 0 && free < needed)
     ctx.showMessage("We Need AT LEAST " + std::to_string(needed) + " bytes of FREE disk space", true);
   if (fileSize == imageSize) return kFallbackWorkPacket;
+  const bool existedBefore = textutil::FileExists(kPayloadWorkPacket);
+  const bool copied = CopyPayload(ownPath, kPayloadWorkPacket, imageSize);
+  workFileRemoval = RemoveAtExitWhenOurs(kPayloadWorkPacket, existedBefore, copied);
   // A failed copy shows in the next steps, but a link or anything else
   // standing at the work file's name is never read as the payload.
-  if (!CopyPayload(ownPath, kPayloadWorkPacket, imageSize) && host::HoldsOtherThanPlainFile(kPayloadWorkPacket))
+  if (!copied && host::HoldsOtherThanPlainFile(kPayloadWorkPacket))
     ctx.showMessage("ERROR : " + std::string(kPayloadWorkPacket) + " is not a plain file", true);
   return kPayloadWorkPacket;
 }
@@ -84,7 +99,8 @@ int RunUpdate(UpdateContext& ctx, const std::string& ownPath) {
   console::HideCursor(con);
   FillBackground(ctx);
   MergeState merge;
-  merge.workPacket = PrepareWorkPacket(ctx, ownPath);
+  int workFileRemoval = 0;
+  merge.workPacket = PrepareWorkPacket(ctx, ownPath, workFileRemoval);
   LoadWorkList(ctx, merge);
 
   DrawMainScreen(ctx);
@@ -93,6 +109,7 @@ int RunUpdate(UpdateContext& ctx, const std::string& ownPath) {
 
   ctx.engine.ClosePacket();
   if (merge.workPacket != kFallbackWorkPacket) textutil::DeleteFile(merge.workPacket);
+  host::RemoveExitProcedure(workFileRemoval);
   console::NormalCursor(con);
   console::CloseAllWindows(con);
   if (textutil::FileExists(kNotesFile) && !viewer::ViewTextFile(con, kNotesFile, "", viewer::ViewerColours{}, true)) {

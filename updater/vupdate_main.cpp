@@ -1,6 +1,7 @@
 // VUPDATE: the collection updater. Merges the payload packet appended to its
 // own executable into the operator's packets, converts old packets and
 // shows the release notes.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -24,10 +25,21 @@
 namespace {
 
 constexpr int32_t kMergeClockSeconds = 2147483647;
+constexpr int kExitUsage = 2;
+constexpr char kUsage[] =
+    "usage: vupdate (no arguments)\n"
+    "Run in a working folder, it adds the snippets this updater carries to the\n"
+    "packets of the collection (the VESK variable, or a search, names their\n"
+    "folder), after asking to confirm it. See the manual page vupdate(1).\n";
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  // The updater takes no arguments: one given is a question, not a run.
+  if (argc > 1) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
   host::CheckStandardOutputAtExit("vupdate");
   host::InstallSignalPath();
   host::IgnoreBrokenPipe();

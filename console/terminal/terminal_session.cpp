@@ -40,12 +40,6 @@ bool TerminalHasColour() {
   return !term.ends_with("-m") && !term.ends_with("-mono");
 }
 
-// Terminal types that are known not to place the cursor: no full screen there.
-bool TerminalAddressesCursor() {
-  const std::string term = host::GetEnvironment("TERM");
-  return !term.empty() && term != "dumb" && term != "unknown";
-}
-
 winsize WindowSize(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
@@ -57,6 +51,12 @@ winsize WindowSize(int fd) {
 
 }  // namespace
 
+// Terminal types that are known not to place the cursor: no full screen there.
+bool TerminalAddressesCursor() {
+  const std::string term = host::GetEnvironment("TERM");
+  return !term.empty() && term != "dumb" && term != "unknown";
+}
+
 std::unique_ptr<TerminalSession> TerminalSession::Open() {
   if (sessionOpen) return nullptr;
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -65,7 +65,8 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
     close(fd);
     return nullptr;
   }
-  host::SetTerminalScreenBytes("", kResetLine);
+  // A terminal that cannot place the cursor is sent no escape sequence at all.
+  host::SetTerminalScreenBytes("", TerminalAddressesCursor() ? kResetLine : "");
   sessionOpen = true;
   return std::unique_ptr<TerminalSession>(new TerminalSession(fd, TerminalHasColour()));
 }

@@ -10,6 +10,9 @@
 
 namespace console {
 
+// False for a terminal type that cannot place the cursor (dumb, unknown, none).
+bool TerminalAddressesCursor();
+
 class TerminalSession {
  public:
   // Opens the controlling terminal and puts it into raw input mode; nothing
