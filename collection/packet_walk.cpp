@@ -1,12 +1,31 @@
 // The header walk behind vsk's commands and the reader's lists.
 #include "collection/packet_walk.h"
 
+#include <array>
+
 #include "engine/packet_format.h"
 #include "engine/packet_messages.h"
+#include "host/executable_image.h"
 #include "host/status_codes.h"
 
 namespace collection {
 namespace {
+
+// An updater carries its payload packet behind its own executable image:
+// the packet is read from there, its offsets those of the file.
+void OpenPayloadBehindImage(PacketEngine& engine, const std::string& fileName, PacketWalk& walk) {
+  int64_t imageSize = 0;
+  if (host::ElfImageSize(fileName, imageSize) != 0 || imageSize <= 0 || imageSize > UINT32_MAX) return;
+  std::array<uint8_t, packet::kHeaderSearchBytes> lead{};
+  size_t got = 0;
+  uint32_t found = 0;
+  if (engine.PacketFile.ReadAt(imageSize, lead.data(), lead.size(), got) != 0 ||
+      !FindFirstHeader(lead.data(), got, found))
+    return;
+  engine.FirstHeaderPos = engine.NextHeaderPos = static_cast<uint32_t>(imageSize) + found;
+  engine.PacketStatus = 0;
+  walk.payloadOffset = static_cast<uint32_t>(imageSize);
+}
 
 void ReadTitleState(PacketEngine& engine, PacketWalk& walk) {
   const int64_t behind = walk.fileSize - static_cast<int64_t>(walk.stopPos) - 1;
@@ -29,6 +48,7 @@ PacketWalk WalkPacket(PacketEngine& engine, const std::string& fileName) {
   PacketWalk walk;
   walk.fileName = fileName;
   engine.OpenPacketForReading(fileName);
+  if (engine.PacketStatus == status::kNotAPacket) OpenPayloadBehindImage(engine, fileName, walk);
   walk.openStatus = engine.PacketStatus;
   if (walk.openStatus == 0) walk.openStatus = engine.PacketFile.Size(walk.fileSize);
   if (walk.openStatus != 0) return walk;

@@ -29,6 +29,7 @@ struct PacketWalk {
   TitleRecord title;
   uint32_t titleBytes = 0;  // bytes behind the end byte
   int64_t fileSize = 0;     // of the packet as it was opened
+  uint32_t payloadOffset = 0;  // an updater's payload: where its image ends; 0 for a packet
 
   // Opened, walked to the end byte, and nothing or a valid title behind it.
   bool ReadsWhole() const {

@@ -90,6 +90,28 @@ TEST(Vsk, JsonOfSeveralPacketsIsOneDocumentPerLine) {
   EXPECT_EQ(read.out, "SORT.VSK MORE.VSK\n");
 }
 
+TEST(Vsk, AnUpdaterListsAndTestsThePayloadItCarries) {
+  ScratchDir dir;
+  const std::string image = ReadFileBytes(PROGRAM_VSK);  // any program of ours serves as the image
+  WriteFileBytes(dir / "VUPDATE.NEW", image + CollectionPacket());
+  const RunResult list = Vsk({"list", "VUPDATE.NEW"}, dir.path());
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  const std::string offset = std::to_string(image.size());
+  EXPECT_EQ(list.out.substr(0, list.out.find('\n')),
+            "VUPDATE.NEW: an updater carrying a payload from offset " + offset + ", title \"Sorting\", 2 members");
+  EXPECT_NE(list.out.find("   2  WORDS.PAS           16  1994-01-01"), std::string::npos) << list.out;
+  const RunResult json = Vsk({"list", "--json", "VUPDATE.NEW"}, dir.path());
+  EXPECT_NE(json.out.find("\"payloadOffset\":" + offset + ","), std::string::npos) << json.out;
+  const RunResult tested = Vsk({"test", "VUPDATE.NEW"}, dir.path());
+  EXPECT_EQ(tested.exitCode, 0) << tested.out << tested.err;
+  EXPECT_EQ(Vsk({"cat", "VUPDATE.NEW", "QSORT.PAS"}, dir.path()).out, "program qsort;\r\n");
+
+  WriteFileBytes(dir / "PLAIN", image);
+  const RunResult plain = Vsk({"list", "PLAIN"}, dir.path());
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_NE(plain.err.find("PLAIN: not a packet"), std::string::npos) << plain.err;
+}
+
 TEST(Vsk, NamesAndTitlesFromAPacketReachTheOutputWithoutControlBytes) {
   ScratchDir dir;
   const std::string hostile = "\x1b]0;x\x07.TXT";

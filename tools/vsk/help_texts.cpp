@@ -28,7 +28,7 @@ std::string HelpText(const std::string& command) {
        "Prints each packet's title and member count, then one line per member:\n"
        "number, stored name, unpacked size, date and time, method, author,\n"
        "subject and keywords. --json prints one JSON document per packet, each on\n"
-       "a line of its own (JSON Lines).\n"},
+       "a line of its own (JSON Lines). An updater lists the payload it carries.\n"},
       {"test",
        "usage: vsk test PACKET...\n"
        "Decodes every member and checks its CRC-16 and content identifier, the\n"

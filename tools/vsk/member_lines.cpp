@@ -35,6 +35,8 @@ std::string MemberLine(const WalkedMember& member) {
 std::string TitleLine(const PacketWalk& walk) {
   const size_t count = walk.members.size();
   std::string line = ShownText(walk.fileName) + ": ";
+  if (walk.payloadOffset != 0)
+    line += "an updater carrying a payload from offset " + std::to_string(walk.payloadOffset) + ", ";
   switch (walk.titleState) {
     case TitleState::Valid: line += "title \"" + ShownText(TitleText(walk)) + "\""; break;
     case TitleState::Absent: line += "no title record"; break;
@@ -65,7 +67,9 @@ std::string MemberJson(const WalkedMember& member) {
 }
 
 std::string PacketJson(const PacketWalk& walk) {
-  std::string json = "{\"packet\":" + JsonString(walk.fileName) + ",\"title\":";
+  std::string json = "{\"packet\":" + JsonString(walk.fileName) + ",";
+  if (walk.payloadOffset != 0) json += "\"payloadOffset\":" + std::to_string(walk.payloadOffset) + ",";
+  json += "\"title\":";
   if (walk.titleState == TitleState::Valid) {
     json += "{\"signature\":" + JsonString(walk.title.signature.Str()) + ",\"title\":" +
             JsonString(walk.title.title.Str()) + ",\"memberCount\":" + std::to_string(walk.title.memberCount) + "}";
