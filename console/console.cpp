@@ -123,9 +123,11 @@ void Console::Bell() {
 
 void Console::Print(std::string_view text) {
   host::ExitIfStopRequested();
-  bool used = screen.Used();
-  Teletype(screen, text);
-  screen.SetUsed(used);
+  if (settings.linesInModel) {
+    bool used = screen.Used();
+    Teletype(screen, text);
+    screen.SetUsed(used);
+  }
   if (lineOutput_) lineOutput_(text);
   else if (!isatty(STDOUT_FILENO)) WriteStandardOutput(text);
   else if (terminal_ && terminal_->FullScreen())

@@ -25,6 +25,10 @@ struct ConsoleSettings {
   int displayKind = kVgaColour;
   // Bytes the saved rectangles may take together (the DOS heap stands here).
   size_t rectMemory = SIZE_MAX;
+  // Line output is also drawn into the model, as a teletype would (VESK's
+  // lines above its title line); a program of windows only keeps them for
+  // the normal screen.
+  bool linesInModel = true;
 };
 
 // What the speaker did, for a terminal the bell; kept so that tests can see it.

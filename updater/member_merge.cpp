@@ -200,13 +200,27 @@ void MergeRun(UpdateContext& ctx, MergeState& merge) {
     // The packet is held from its first read to its last write: a program
     // adding to it meanwhile waits, and its members and ours both stay.
     TargetLock lock(ctx, target);
-    if (!lock.Found() || IsMemberPresent(ctx, merge, target)) continue;
+    if (!lock.Found()) {
+      ctx.summary.NoSuchPacket(packetName);
+      continue;
+    }
+    if (IsMemberPresent(ctx, merge, target)) {
+      // A file left as it is has its line already.
+      const bool leftAsItIs = std::find(ctx.leftAsTheyAre.begin(), ctx.leftAsTheyAre.end(),
+                                        textutil::UpperStr(packetName)) != ctx.leftAsTheyAre.end();
+      if (!leftAsItIs) ctx.summary.AlreadyThere(packetName);
+      continue;
+    }
     ctx.engine.OpenPacket(merge.workPacket);
     ctx.stopOnStatus(ctx.engine.PacketStatus);
     const size_t length = ExtractPayloadMember(ctx, merge);
     ctx.engine.ClosePacket();
     AddMemberToPacket(ctx, merge, target, length);
+    // A packet with no number left has its line already and takes nothing.
+    if (std::find(merge.fullPackets.begin(), merge.fullPackets.end(), target) == merge.fullPackets.end())
+      ctx.summary.Added(packetName);
   }
+  if (merge.cursor != nullptr) ctx.summary.MergeStopped(merge.memberCounter, merge.workList->count);
 }
 
 }  // namespace updater

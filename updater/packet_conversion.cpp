@@ -316,6 +316,7 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
   // leaves one of the two under the packet's name.
   if (const host::DosError error = engine.ReplacePacketWith(newFile, path)) ctx.stopOnStatus(error);
   console::CloseWindowWithEffect(ctx.con);
+  ctx.summary.Converted(packetName);
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "engine/packet_engine.h"
+#include "updater/run_summary.h"
 
 namespace updater {
 
@@ -46,6 +47,8 @@ struct UpdateContext {
   std::string memberDirectory;
   // Files the conversion left as they are, each named once.
   std::vector<std::string> leftAsTheyAre;
+  // What the run did, printed after it.
+  RunSummary summary;
 };
 
 }  // namespace updater

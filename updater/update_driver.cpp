@@ -25,7 +25,8 @@ namespace updater {
 
 namespace {
 
-constexpr int kDirectoryFilter = 2;
+// The path as typed: a Linux path keeps its case.
+constexpr int kDirectoryFilter = 0;
 constexpr int kNoMemoryForNotesExit = 1;
 
 // The own file's length as the directory search reports it; 0 when not found.
@@ -78,18 +79,29 @@ void LoadWorkList(UpdateContext& ctx, MergeState& merge) {
   engine.PacketStatus = 0;
 }
 
-// The search notice, then the prompt; true when the merge is to run.
+// The search notice, then the prompt until it names a directory or is left
+// with another key than Enter; true when the merge is to run.
 bool ConfirmPacketDirectory(UpdateContext& ctx) {
   console::ShowCentredNotice(ctx.con, ctx.scheme[0], ctx.scheme[1], ctx.scheme[4], ".. Finding VESK path ");
-  ctx.packetDirectory = ctx.findPacketDirectory();
+  // The search can take seconds: the notice is on the terminal meanwhile.
+  ctx.con.Refresh();
+  ctx.packetDirectory = textutil::ShownPath(ctx.findPacketDirectory());
   console::CloseWindow(ctx.con);
-  const console::KeyCode key = console::InputBox(ctx.con, ctx.packetDirectory, " Update VESK ", " VESK Files Path : ",
-                                                 ctx.scheme[0], ctx.scheme[6], ctx.scheme[4], kDirectoryFilter);
-  if (key != console::key::kEnter || !textutil::IsDirectoryOrDrive(ctx.packetDirectory)) return false;
-  // An edited path may have lost its trailing "\": joined names must still
-  // land inside it, not beside it.
+  while (true) {
+    const console::KeyCode key = console::InputBox(ctx.con, ctx.packetDirectory, " Update VESK ", " VESK Files Path : ",
+                                                   ctx.scheme[0], ctx.scheme[6], ctx.scheme[4], kDirectoryFilter);
+    if (key != console::key::kEnter) return false;
+    if (textutil::IsDirectoryOrDrive(ctx.packetDirectory)) break;
+    ctx.showMessage("Directory not found : " + ctx.packetDirectory, false);
+  }
+  // An edited path may have lost its trailing separator: joined names must
+  // still land inside it, not beside it.
   ctx.packetDirectory = textutil::AddBackslash(ctx.packetDirectory);
   return true;
+}
+
+void PrintSummary(UpdateContext& ctx) {
+  for (const std::string& line : ctx.summary.Lines()) ctx.con.Print(line);
 }
 
 }  // namespace
@@ -105,6 +117,7 @@ int RunUpdate(UpdateContext& ctx, const std::string& ownPath) {
 
   DrawMainScreen(ctx);
   if (ConfirmPacketDirectory(ctx)) MergeRun(ctx, merge);
+  else ctx.summary.MergeSkipped();
   ConvertRemainingPackets(ctx);
 
   ctx.engine.ClosePacket();
@@ -112,6 +125,7 @@ int RunUpdate(UpdateContext& ctx, const std::string& ownPath) {
   host::RemoveExitProcedure(workFileRemoval);
   console::NormalCursor(con);
   console::CloseAllWindows(con);
+  PrintSummary(ctx);
   if (textutil::FileExists(kNotesFile) && !viewer::ViewTextFile(con, kNotesFile, "", viewer::ViewerColours{}, true)) {
     con.Print("Not enough memory.\r\n");
     ctx.halt(kNoMemoryForNotesExit);

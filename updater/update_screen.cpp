@@ -60,7 +60,7 @@ void DrawMainScreen(UpdateContext& ctx) {
 }
 
 void DrawDirectoryLine(UpdateContext& ctx, const std::string& directory) {
-  const std::string text = "VESK Path : ~" + directory;
+  const std::string text = "VESK Path : ~" + textutil::ShownPath(directory);
   const int pad = std::max(0, (kDirectoryWidth - console::MarkupWidth(text)) / 2);
   console::WriteMarkup(ctx.con, kDirectoryRow, kDirectoryCol + pad, ctx.scheme[4], ctx.scheme[0], text);
 }

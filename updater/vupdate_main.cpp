@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   host::InstallSignalPath();
   host::IgnoreBrokenPipe();
   std::unique_ptr<console::Console> con = console::Console::ForProgram();
+  // A line (a fatal stop's, the summary) is never drawn into the screens.
+  con->settings.linesInModel = false;
   errors::InstallErrorUnit(*con);
   readerunit::StartReaderUnit(*con, argv[0]);
   readerunit::ReaderUnit& unit = readerunit::TheReaderUnit();

@@ -1,7 +1,9 @@
 // vupdate in a real terminal (tmux): the main screen with its frame and
-// introduction, the directory prompt edited, the progress window of the
-// merge stopped by Esc, the notes viewer, and the terminal given back, also
-// after a fatal signal, which leaves no private directory behind.
+// introduction, the search notice, the directory prompt edited and asked
+// again for a directory that does not exist, the progress window of the
+// merge stopped by Esc, a fatal stop's box kept out of the windows, the
+// notes viewer, the summary on the normal screen, and the terminal given
+// back, also after a fatal signal, which leaves no private directory behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -11,8 +13,10 @@
 #include <vector>
 
 #include "collection_builder.h"
+#include "engine/packet_builder.h"
 #include "test_support.h"
 #include "tmux_harness.h"
+#include "vupdate_support.h"
 
 using tmux_harness::Quoted;
 using TmuxSession = tmux_harness::Terminal;
@@ -61,17 +65,19 @@ TEST(VupdateTerminal, WholeInteractiveRun) {
   EXPECT_EQ(terminal.Row(4), "│ │ This program will install the new VESK snippets for November, 1994. You  │ │");
   EXPECT_EQ(terminal.Row(11), "│ │ version 3.0.  Afterwards, Version 3.0 of the READER.EXE will be required │ │");
   EXPECT_EQ(terminal.Row(14), "│ │     ┌───────────────────────── Update VESK ─────────────────────────┐    │ │");
-  EXPECT_EQ(terminal.Row(15).rfind("│ │     │  VESK Files Path : \\", 0), 0u) << terminal.Row(15);
+  // The found directory is shown as Linux paths are.
+  EXPECT_EQ(terminal.Row(15).rfind("│ │     │  VESK Files Path : " + packets.path().string() + "/", 0), 0u)
+      << terminal.Row(15);
   EXPECT_EQ(terminal.Row(25), "└──────────────────────────────────────────────────────────────────────────────┘");
 
-  // The found directory loses its last "\" in the editor; it is still the directory.
+  // The found directory loses its last "/" in the editor; it is still the directory.
   terminal.Keys("End BSpace Enter");
   ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(16).find("T.VSK New ") != std::string::npos; })) << dump();
   EXPECT_EQ(terminal.Row(15), "│ │ ┌───────────────────── Update VESK : VESK9411 ─────────────────────┐     │ │");
   EXPECT_EQ(terminal.Row(16).rfind("│ │ │ ", 0), 0u);
   EXPECT_NE(terminal.Row(16).find("Time : 00:0"), std::string::npos) << terminal.Row(16);
   EXPECT_EQ(terminal.Row(18), "│ │ │ 0%.............................50%..........................100% │     │ │");
-  EXPECT_NE(terminal.Row(22).find("VESK Path : \\"), std::string::npos) << terminal.Row(22);
+  EXPECT_NE(terminal.Row(22).find("VESK Path : /"), std::string::npos) << terminal.Row(22);
 
   terminal.Keys("Escape");
   ASSERT_TRUE(terminal.WaitForRow(1, "                                VIEW : NEWFOR.300")) << dump();
@@ -83,11 +89,19 @@ TEST(VupdateTerminal, WholeInteractiveRun) {
   EXPECT_EQ(testing_support::ReadFileBytes(work / "after"), testing_support::ReadFileBytes(work / "before"));
   for (const std::string& row : terminal.Rows()) EXPECT_EQ(row.find("VESK"), std::string::npos) << row;
 
-  // Esc stopped the merge between two members: those added stay, with their count.
+  // Esc stopped the merge between two members: those added stay, with their
+  // count, and the normal screen says how many.
   const Packet target = ReadPacket(packets / "T.VSK");
   EXPECT_GT(target.members.size(), 150u);
   EXPECT_LT(target.members.size(), 550u);
   EXPECT_EQ(size_t(target.title.memberCount), target.members.size());
+  const size_t added = target.members.size() - 150;
+  const std::vector<std::string> rows = terminal.Rows();
+  ASSERT_GE(rows.size(), 2u) << dump();
+  EXPECT_EQ(rows[0], "T.VSK: " + std::to_string(added) + (added == 1 ? " snippet" : " snippets") +
+                         " added, 0 already there");
+  EXPECT_EQ(rows[1].rfind("Merge stopped by Esc after " + std::to_string(added) + " of 400 snippets", 0), 0u)
+      << rows[1];
   EXPECT_FALSE(fs::exists(work / "VESK9411.DDD"));
 }
 
@@ -122,6 +136,75 @@ TEST(VupdateTerminal, AFatalSignalAtTheDirectoryPromptLeavesNoPrivateDirectory) 
   EXPECT_TRUE(fs::is_empty(temp.path()));
   EXPECT_EQ(testing_support::ReadFileBytes(packets / "T.VSK"), before);
   EXPECT_EQ(testing_support::ReadFileBytes(work / "after"), testing_support::ReadFileBytes(work / "before"));
+}
+
+// The search runs while its notice shows; a directory that does not exist
+// is said in a box and the prompt asks again.
+TEST(VupdateTerminal, TheSearchNoticeShowsAndAMissingDirectoryIsAskedAgain) {
+  if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::ScratchDir work, home;
+  fs::create_directory(home / "coll");
+  WritePacket(home / "coll" / "T.VSK", {{"T.VSK", "old\r\n"}}, "Target");
+  vupdate_support::MakeUpdater(work.path(), vupdate_support::PayloadOf(work.path(), {{"T.VSK", "new\r\n", "New"}}));
+  const auto file = [&](const char* name) { return Quoted((work / name).string()); };
+  // No VESK variable: the packets are found by the search of the home folder.
+  TmuxSession terminal("cd " + Quoted(work.path().string()) + "; while [ ! -e go ]; do sleep 0.05; done; env -u VESK HOME=" +
+                       Quoted(home.path().string()) + " PATH=/usr/bin:/bin ./vupdate; echo $? > " + file("status") +
+                       "; sleep 3600");
+  // Everything the terminal is sent, to see what was drawn however briefly.
+  terminal.Tmux("pipe-pane -o -t t " + Quoted("cat >> " + Quoted((work / "drawn").string())));
+  testing_support::WriteFileBytes(work / "go", "");
+
+  const std::string found = (home / "coll").string() + "/";
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(15).find("VESK Files Path : " + found) != std::string::npos; }))
+      << terminal.Screen();
+  EXPECT_NE(testing_support::ReadFileBytes(work / "drawn").find(".. Finding VESK path"), std::string::npos);
+
+  terminal.Keys("C-y /no/such/folder Enter");
+  ASSERT_TRUE(terminal.WaitForText("Directory not found : /no/such/folder")) << terminal.Screen();
+  terminal.Keys("x");
+  ASSERT_TRUE(tmux_harness::WaitFor([&] {
+    return terminal.Row(15).find("VESK Files Path : /no/such/folder ") != std::string::npos;
+  })) << terminal.Screen();
+  terminal.Keys("C-y " + Quoted(found) + " Enter");
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(work / "status"); })) << terminal.Screen();
+  EXPECT_EQ(testing_support::ReadFileBytes(work / "status"), "0\n");
+  EXPECT_EQ(terminal.Row(1), "T.VSK: 1 snippet added, 0 already there");
+  EXPECT_EQ(ReadPacket(home / "coll" / "T.VSK").members.size(), 2u);
+}
+
+// A fatal stop in the merge shows its box over the screen and nothing in the
+// windows; its line goes to the normal screen once the full screen is left.
+TEST(VupdateTerminal, AFatalStopInTheMergeLeavesItsLineForTheNormalScreen) {
+  if (!tmux_harness::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::ScratchDir work, packets;
+  WritePacket(packets / "T.VSK", {{"T.VSK", "old\r\n"}}, "Target");
+  MemberHeader damaged = packet_builder::StoredHeader("NEW.PAS", "original text\r\n");  // the data below differ
+  damaged.packetName.Assign("T.VSK");
+  damaged.contentId = 0x12345678;
+  damaged.headerChecksum = HeaderChecksum(damaged);
+  vupdate_support::MakeUpdater(work.path(), packet_builder::Member(damaged, "ORIGINAL TEXT\r\n") + std::string(1, '\0') +
+                                             packet_builder::Title("P", 1));
+  const auto file = [&](const char* name) { return Quoted((work / name).string()); };
+  TmuxSession terminal("cd " + Quoted(work.path().string()) + "; VESK=" + Quoted(packets.path().string()) +
+                       " ./vupdate; echo $? > " + file("status") + "; sleep 3600");
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(15).find("VESK Files Path") != std::string::npos; }))
+      << terminal.Screen();
+  terminal.Keys("Enter");
+  ASSERT_TRUE(terminal.WaitForText("ERROR : VESK file. ")) << terminal.Screen();
+  const std::vector<std::string> rows = terminal.Rows();
+  EXPECT_EQ(rows[0], "┌────────────────────────── VESK Disk Update Program ──────────────────────────┐");
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (row == 12) continue;  // the box's text
+    EXPECT_EQ(rows[row].find("ERROR"), std::string::npos) << "row " << row + 1 << ": " << rows[row];
+  }
+  EXPECT_NE(rows[12].find("│ ERROR : VESK file. Bad CRC, file is probably corrupted │"), std::string::npos) << rows[12];
+
+  terminal.Keys("x");
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(work / "status"); })) << terminal.Screen();
+  EXPECT_EQ(testing_support::ReadFileBytes(work / "status"), "1\n");
+  EXPECT_EQ(terminal.Row(1), "ERROR : VESK file. Bad CRC, file is probably corrupted");
+  EXPECT_EQ(ReadPacket(packets / "T.VSK").members.size(), 1u);
 }
 
 }  // namespace

@@ -47,7 +47,12 @@ TEST(Vupdate, APayloadJoinsThreePacketsOnceAndOnlyOnce) {
                                                        {"C.VSK", "twin\r\n", "Twin", "X", IdOf("new for c\r\n")}}));
   const RunResult run = RunUpdater(updater, work.path(), packets.path(), "\r");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(run.out, "");
+  // What the run did, packet by packet, after it.
+  EXPECT_EQ(run.out,
+            "A.VSK: 1 snippet added, 0 already there\n"
+            "NOSUCH.VSK: 1 snippet not added, no such packet in the directory\n"
+            "B.VSK: 1 snippet added, 0 already there\n"
+            "C.VSK: 1 snippet added, 1 already there\n");
 
   const Packet a = ReadPacket(packets / "A.VSK"), b = ReadPacket(packets / "B.VSK"), c = ReadPacket(packets / "C.VSK");
   ASSERT_EQ(a.members.size(), 3u);
@@ -68,6 +73,12 @@ TEST(Vupdate, APayloadJoinsThreePacketsOnceAndOnlyOnce) {
   const RunResult again = RunUpdater(updater, work.path(), packets.path(), "\r");
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
   EXPECT_EQ(Packets(packets.path()), before);
+  EXPECT_NE(again.out.find("C.VSK: 0 snippets added, 2 already there\n"), std::string::npos) << again.out;
+
+  // Esc at the prompt merges nothing, and says so.
+  const RunResult skipped = RunUpdater(updater, work.path(), packets.path(), "\x1b");
+  EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
+  EXPECT_EQ(skipped.out, "No snippets merged: the packet directory was not confirmed\n");
 }
 
 // A rewrite of the older kind, which renamed the packet aside, was cut
@@ -212,7 +223,7 @@ TEST(Vupdate, NewMembersAreNumberedAboveEveryNumberThePacketHolds) {
     if (c.added) {
       EXPECT_EQ(after.members.back().header.fileName.Str(), c.added);
       EXPECT_EQ(after.members.back().content, "new\r\n\x1a");
-      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.out, "A.VSK: 1 snippet added, 0 already there\n");
     } else {
       EXPECT_EQ(run.out, "A.VSK: no member number left below 10000, its new snippets are not added\n");
     }
@@ -277,7 +288,10 @@ TEST(Vupdate, OnlyMessageFilesAreConvertedAndOtherFilesAreLeftAsTheyAre) {
     for (int run = 0; run < 2; run++) {
       const RunResult result = RunUpdater(updater, work.path(), packets.path(), "\r");
       EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-      EXPECT_EQ(result.out, c.named ? "A.VSK: not a packet and not a message file, left as it is\n" : "");
+      // A packet's summary line: its snippet added, then found there.
+      const std::string added = run == 0 ? "A.VSK: 1 snippet added, 0 already there\n"
+                                         : "A.VSK: 0 snippets added, 1 already there\n";
+      EXPECT_EQ(result.out, c.named ? "A.VSK: not a packet and not a message file, left as it is\n" : added);
     }
     if (c.named) {
       EXPECT_EQ(FolderContents(packets.path()), before);
