@@ -127,17 +127,17 @@ void SetUpWorkDir(RunState& run, bool create) {
                                     : Joined(TemporaryRoot(), std::string(kWorkDirName) + "-" + host::UserNumber());
   const std::string runName = "R" + std::to_string(getpid());
   if (Joined(named, runName).size() + 1 > kMaskDirectoryCapacity)
-    StopRun(run, "Work directory " + named + " has too long a path");
+    StopRun(run, "Work directory " + host::ShownPath(named) + " has too long a path");
   if (!create && !textutil::IsDirectory(named)) return;
   bool fresh = false;
   const std::string place = PrivatePlace(named, fresh);
-  if (place.empty()) StopRun(run, "Work directory " + named + " cannot be created");
+  if (place.empty()) StopRun(run, "Work directory " + host::ShownPath(named) + " cannot be created");
   run.WorkPlace = place;
   run.WorkPlaceOnFatal = host::AddFatalRemoveEmptyDirectory(place);
   run.WorkDir = Joined(place, runName);
   if (run.WorkDir.size() + 1 > kMaskDirectoryCapacity) {
     run.WorkDir.clear();
-    StopRun(run, "Work directory " + place + " has too long a path");
+    StopRun(run, "Work directory " + host::ShownPath(place) + " has too long a path");
   }
   if (!fresh) {
     textutil::ClearAttributesIn(place);
@@ -148,7 +148,7 @@ void SetUpWorkDir(RunState& run, bool create) {
   run.WorkDirOnFatal = host::AddFatalRemoveTree(run.WorkDir);
   if (host::MakePrivateDirectory(run.WorkDir) != host::PrivateDirectoryCheck::kReady) {
     run.WorkDir.clear();  // not ours: the exit procedure must leave it alone
-    StopRun(run, "Work directory " + Joined(place, runName) + " cannot be created");
+    StopRun(run, "Work directory " + host::ShownPath(Joined(place, runName)) + " cannot be created");
   }
 }
 

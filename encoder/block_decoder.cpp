@@ -42,7 +42,7 @@ void DecodeBlocks(KdRun& run, TextSource& text, const ScanResult& scan) {
       blockText = reinterpret_cast<const uint8_t*>(whole.data()) + at;
       got = std::min(scan.readLength, whole.size() - at);
     } else if (host::DosError error = text.ReadAt(static_cast<int64_t>(at), textBuffer.data(), textBuffer.size(), got)) {
-      ReportError(run, error, run.sourcePath);
+      ReportError(run, error, run.sourceShown);
     }
     run.console.Write(PadLeft(BlockDetail(run, block), 4, ' '));
     const size_t count = BlockByteCount(scan, block);
@@ -57,7 +57,7 @@ void DecodeBlocks(KdRun& run, TextSource& text, const ScanResult& scan) {
       run.eraseOutput = true;
       ReportError(run, code::kCrcFailure, BlockDetail(run, block), 2);
     }
-    if (host::DosError error = run.decoded.File().Write(bytes.data(), count)) ReportError(run, error, run.outputPath);
+    if (host::DosError error = run.decoded.File().Write(bytes.data(), count)) ReportError(run, error, run.outputShown);
     written += static_cast<int64_t>(count);
   }
   run.decodedWhole = decoding;

@@ -14,6 +14,7 @@
 #include "encoder/prompts.h"
 #include "encoder/source_file.h"
 #include "host/dos_fs.h"
+#include "host/dos_path.h"
 #include "host/dos_time.h"
 
 namespace kd {
@@ -21,14 +22,14 @@ namespace {
 
 void CreateOutput(KdRun& run, const std::string& name) {
   run.outputName = name;
-  run.outputPath = FullDosPath(name);
-  if (host::DosError error = run.output.Create(name)) ReportError(run, error, run.outputPath);
+  run.outputShown = host::ShownPath(name);
+  if (host::DosError error = run.output.Create(name)) ReportError(run, error, run.outputShown);
 }
 
 // Later split files replace existing ones without a question, but never the
 // source itself (a source named like FOO.X02 would be cut short mid-read).
 void NextSplitFile(KdRun& run, int blockNumber, bool hex) {
-  if (host::DosError error = run.output.Close()) ReportError(run, error, run.outputPath);
+  if (host::DosError error = run.output.Close()) ReportError(run, error, run.outputShown);
   std::string name = run.baseName + SplitExtension(blockNumber, hex);
   if (FullDosPath(name) == run.sourcePath) ReportError(run, code::kCannotOverwriteSource, "");
   CreateOutput(run, name);
@@ -38,8 +39,8 @@ void NextSplitFile(KdRun& run, int blockNumber, bool hex) {
 
 EncodingPlan PrepareEncoding(KdRun& run) {
   int64_t size = 0;
-  if (host::DosError error = run.source.Size(size)) ReportError(run, error, run.sourcePath);
-  if (size > kLargestEncodableSize) ReportError(run, code::kTooLarge, run.sourcePath);
+  if (host::DosError error = run.source.Size(size)) ReportError(run, error, run.sourceShown);
+  if (size > kLargestEncodableSize) ReportError(run, code::kTooLarge, run.sourceShown);
 
   EncodingPlan plan;
   HeaderFields& f = plan.fields;
@@ -50,13 +51,13 @@ EncodingPlan PrepareEncoding(KdRun& run) {
   plan.bytesPerBlock = BytesPerBlock(f.cols, f.rows);
   int64_t blocks = (size + plan.bytesPerBlock - 1) / plan.bytesPerBlock;
   plan.split = run.options.mode == Mode::EncodeSplit && blocks > 1;
-  if (blocks > kMaxBlocks) ReportError(run, code::kBlocksTooSmall, run.sourcePath);
+  if (blocks > kMaxBlocks) ReportError(run, code::kBlocksTooSmall, run.sourceShown);
   f.blockTotal = static_cast<int>(blocks);
   f.hex = blocks > kHexModeBlocks || size > kHexModeSize;
   run.hexMode = f.hex;
 
   uint32_t packed = 0;
-  if (host::DosError error = run.source.GetDateTime(packed)) ReportError(run, error, run.sourcePath);
+  if (host::DosError error = run.source.GetDateTime(packed)) ReportError(run, error, run.sourceShown);
   host::LocalDateTime date = host::UnpackDateTime(packed);
   f.day = date.day;
   f.month = date.month;
@@ -101,9 +102,9 @@ void EncodeBlocks(KdRun& run, EncodingPlan& plan) {
     // Only what the header's size promises is read, even if the file grows meanwhile.
     size_t wanted = static_cast<size_t>(std::min<int64_t>(plan.bytesPerBlock, f.size - consumed));
     size_t got = 0;
-    if (host::DosError error = run.source.Read(bytes.data(), wanted, got)) ReportError(run, error, run.sourcePath);
+    if (host::DosError error = run.source.Read(bytes.data(), wanted, got)) ReportError(run, error, run.sourceShown);
     // A file that shrank since its size was taken would encode as garbage.
-    if (got != wanted) ReportError(run, code::kDiskReadError, run.sourcePath);
+    if (got != wanted) ReportError(run, code::kDiskReadError, run.sourceShown);
     // Only the last block's group is padded, with zeros.
     size_t rounded = RoundUpToGroup(got);
     std::fill(bytes.begin() + static_cast<ptrdiff_t>(got), bytes.begin() + static_cast<ptrdiff_t>(rounded), 0);
@@ -111,7 +112,7 @@ void EncodeBlocks(KdRun& run, EncodingPlan& plan) {
     SetHeaderBlock(header, BlockCrc(bytes.data(), rounded), block, f.hex);
     size_t length = WriteBlockText(bytes.data(), rounded, f.cols, header, EndLine(f.delimiter, block, f.hex), text.data());
     if (plan.split && block >= 2) NextSplitFile(run, block, f.hex);
-    if (host::DosError error = run.output.Write(text.data(), length)) ReportError(run, error, run.outputPath);
+    if (host::DosError error = run.output.Write(text.data(), length)) ReportError(run, error, run.outputShown);
     consumed += static_cast<int64_t>(rounded);
   }
   run.console.NewLine();

@@ -9,6 +9,7 @@
 #include "encoder/source_file.h"
 #include "host/cp437_text.h"
 #include "host/dos_fs.h"
+#include "host/dos_path.h"
 #include "host/dos_time.h"
 
 namespace kd {
@@ -39,8 +40,8 @@ bool AgreeToReplace(KdRun& run, std::string& name) {
   if (UpperCase(name) == UpperCase(run.baseName + run.extension))
     ReportError(run, code::kCannotOverwriteEncoded, "");
   uint8_t attributes = 0;
-  if (host::DosError error = host::GetAttributes(name, attributes)) ReportError(run, error, FullDosPath(name));
-  if (attributes & host::attr::kReadOnly) ReportError(run, code::kOutputReadOnly, FullDosPath(name));
+  if (host::DosError error = host::GetAttributes(name, attributes)) ReportError(run, error, host::ShownPath(name));
+  if (attributes & host::attr::kReadOnly) ReportError(run, code::kOutputReadOnly, host::ShownPath(name));
   return true;
 }
 
@@ -72,8 +73,8 @@ void OpenOutput(KdRun& run, const ScanResult& scan) {
     }
   }
   run.outputName = name;
-  run.outputPath = FullDosPath(name);
-  if (error != 0) ReportError(run, error, run.outputPath);
+  run.outputShown = host::ShownPath(name);
+  if (error != 0) ReportError(run, error, run.outputShown);
 }
 
 std::optional<uint32_t> DecodeDate(const std::string& dateText) {

@@ -2,14 +2,19 @@
 // show their number.
 #include "encoder/error_report.h"
 
+#include <cctype>
+
 #include "encoder/block_header.h"
 #include "host/cp437_text.h"
+#include "host/dos_path.h"
 #include "host/stop_signals.h"
 
 namespace kd {
 
 std::string MessageText(int code, const std::string& detail) {
-  const std::string x = detail.empty() ? std::string() : detail.substr(0, 1);
+  // Where a disk is named: its letter when the path gives one; without
+  // drives here, the path itself.
+  const std::string x = host::HasDriveLetter(detail) ? std::string(1, char(std::toupper(uint8_t(detail[0])))) : detail;
   switch (code) {
     case status::kFileNotFound: return "FILE NOT FOUND ---> " + detail;
     case status::kTooManyOpenFiles: return "TOO MANY FILES OPEN";

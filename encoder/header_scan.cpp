@@ -27,7 +27,7 @@ void ReadChunk(KdRun& run, TextSource& text, int64_t offset, ScanChunk& chunk) {
   }
   chunk.data = chunk.buffer.data();
   if (host::DosError error = text.ReadAt(offset, chunk.buffer.data(), chunk.buffer.size(), chunk.got))
-    ReportError(run, error, run.sourcePath);
+    ReportError(run, error, run.sourceShown);
 }
 
 // Checks one header and enters it into the tables.

@@ -21,7 +21,8 @@ struct KdRun {
   Options options;
 
   // The file named on the command line (the source, or the encoded text).
-  std::string sourcePath;  // full upper-case DOS path, for messages and names
+  std::string sourcePath;  // full upper-case DOS path, for names
+  std::string sourceShown;  // as given, for messages
   std::string baseName;    // up to 8 characters
   std::string extension;   // "" or "." and up to 3 characters
   host::DosFile source;
@@ -31,7 +32,7 @@ struct KdRun {
   host::DosFile output;
   host::OutsideOutput decoded;
   std::string outputName;  // in the current directory
-  std::string outputPath;  // full upper-case DOS path, for messages
+  std::string outputShown;  // as messages show it
 
   bool hexMode = false;  // block numbers in messages and progress are hexadecimal
   bool eraseOutput = false;

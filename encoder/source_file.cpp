@@ -43,19 +43,20 @@ bool IsExistingFile(const std::string& name) {
 void OpenSource(KdRun& run) {
   SourceName name = ExpandSourceName(run.options.path);
   run.sourcePath = name.fullPath;
+  run.sourceShown = host::ShownPath(run.options.path);
   run.baseName = name.baseName;
   run.extension = name.extension;
   // The file is opened under the name as given: the upper-case form may match another file.
   uint8_t attributes = 0;
   host::DosError error = host::GetAttributes(run.options.path, attributes);
-  if (error == status::kInvalidDrive) ReportError(run, status::kInvalidDrive, run.sourcePath);
+  if (error == status::kInvalidDrive) ReportError(run, status::kInvalidDrive, run.sourceShown);
   if (error != 0 || (attributes & (host::attr::kDirectory | host::attr::kVolumeLabel)))
-    ReportError(run, code::kFileNotFound, run.sourcePath);
+    ReportError(run, code::kFileNotFound, run.sourceShown);
   if ((error = run.source.Open(run.options.path, host::OpenMode::ReadOnly)) != 0)
-    ReportError(run, error, run.sourcePath);
+    ReportError(run, error, run.sourceShown);
   int64_t size = 0;
-  if ((error = run.source.Size(size)) != 0) ReportError(run, error, run.sourcePath);
-  if (size == 0) ReportError(run, code::kZeroByteFile, run.sourcePath);
+  if ((error = run.source.Size(size)) != 0) ReportError(run, error, run.sourceShown);
+  if (size == 0) ReportError(run, code::kZeroByteFile, run.sourceShown);
 }
 
 }  // namespace kd

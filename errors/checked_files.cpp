@@ -10,6 +10,7 @@
 
 #include "errors/error_box.h"
 #include "errors/error_context.h"
+#include "host/dos_path.h"
 #include "textutil/short_string.h"
 
 namespace errors {
@@ -89,7 +90,7 @@ void CheckedOpenUntyped(std::string_view name, UntypedFile& file, uint16_t recor
     // error box then finds no entry of a file that never opened to close.
     std::list<OpenFileEntry> opening;
     opening.splice(opening.begin(), table.entries, table.entries.begin());
-    SetErrorContext("OpenUntypefile - " + cut, AdviceText(), false);
+    SetErrorContext("OpenUntypefile - " + host::ShownPath(cut), AdviceText(), false);
     while (host::DosError error = opening.front().file->Open(cut, host::OpenMode::ReadWrite)) {
       ErrorUnit().lastStatus = error;
       ShowErrorBox(TheErrorContext());
@@ -106,7 +107,7 @@ void CheckedOpenUntyped(std::string_view name, UntypedFile& file, uint16_t recor
 void CheckedClose(std::string_view name) {
   OpenFileTable& table = Table();
   const std::string cut = textutil::CutTo(name, kOpenFileNameCapacity);
-  SetErrorContext("Closefile - " + cut, AdviceText(), false);
+  SetErrorContext("Closefile - " + host::ShownPath(cut), AdviceText(), false);
   auto entry = Find(cut);
   if (entry == table.entries.end()) return;
   while (host::DosError error = entry->file->Close()) {

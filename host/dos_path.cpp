@@ -142,4 +142,11 @@ bool IsDosName(const std::string& name) {
   return true;
 }
 
+std::string ShownPath(std::string_view path) {
+  std::string shown(path);
+  for (char& c : shown)
+    if (c == '\\') c = '/';
+  return shown;
+}
+
 }  // namespace host

@@ -2,6 +2,7 @@
 // drive letters, existing components found case-insensitively.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "host/dos_error.h"
 
@@ -27,6 +28,10 @@ std::string SpeltName(const std::string& dosPath);
 
 // The DOS form ("\" separators, full path) of a host path.
 std::string DosPathFromHost(const std::string& hostPath);
+
+// A path as messages and prompts show it on this host: "/" separators, the
+// rest as it was given.
+std::string ShownPath(std::string_view path);
 
 // True when `name` is a valid 8.3 name (1-8 name characters, optionally "."
 // and 1-3 extension characters, one dot at most, no separators or wildcards).

@@ -59,13 +59,6 @@ std::string AddBackslash(std::string_view path) {
   return result;
 }
 
-std::string ShownPath(std::string_view path) {
-  std::string shown(path);
-  for (char& c : shown)
-    if (c == '\\') c = '/';
-  return shown;
-}
-
 std::string RemoveBackslash(std::string_view path) {
   std::string result(path);
   bool root = result.size() == 1 || IsBareDrive(result);

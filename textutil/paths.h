@@ -17,8 +17,6 @@ std::string JustFilename(std::string_view path);   // after the last ":" or "\",
 std::string JustDirectory(std::string_view path);  // up to and including the last "\" or ":"
 std::string DriveRoot(std::string_view path);      // "X:\" for a drive letter path, else "\"
 std::string AddBackslash(std::string_view path);
-// A path as messages and prompts show it on this host: "/" separators.
-std::string ShownPath(std::string_view path);
 std::string RemoveBackslash(std::string_view path);
 // The directory part when the last part holds ".", "?" or "*"; ends in "\".
 std::string DirectoryOf(std::string_view path);

@@ -286,7 +286,8 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
     title.title.Assign(info.title);
     title.memberCount = static_cast<int16_t>(info.count);
   }
-  console::WriteAt(ctx.con, kInfoRow, kInfoCol, ctx.scheme[2], path + " " + std::to_string(info.count) + " items");
+  console::WriteAt(ctx.con, kInfoRow, kInfoCol, ctx.scheme[2],
+                   host::ShownPath(path) + " " + std::to_string(info.count) + " items");
 
   int messages = 0;
   {

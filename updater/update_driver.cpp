@@ -85,7 +85,7 @@ bool ConfirmPacketDirectory(UpdateContext& ctx) {
   console::ShowCentredNotice(ctx.con, ctx.scheme[0], ctx.scheme[1], ctx.scheme[4], ".. Finding VESK path ");
   // The search can take seconds: the notice is on the terminal meanwhile.
   ctx.con.Refresh();
-  ctx.packetDirectory = textutil::ShownPath(ctx.findPacketDirectory());
+  ctx.packetDirectory = host::ShownPath(ctx.findPacketDirectory());
   console::CloseWindow(ctx.con);
   while (true) {
     const console::KeyCode key = console::InputBox(ctx.con, ctx.packetDirectory, " Update VESK ", " VESK Files Path : ",

@@ -10,6 +10,7 @@
 #include "console/progress_bar.h"
 #include "console/screen_write.h"
 #include "console/window_stack.h"
+#include "host/dos_path.h"
 #include "textutil/paths.h"
 #include "textutil/strings.h"
 
@@ -60,7 +61,7 @@ void DrawMainScreen(UpdateContext& ctx) {
 }
 
 void DrawDirectoryLine(UpdateContext& ctx, const std::string& directory) {
-  const std::string text = "VESK Path : ~" + textutil::ShownPath(directory);
+  const std::string text = "VESK Path : ~" + host::ShownPath(directory);
   const int pad = std::max(0, (kDirectoryWidth - console::MarkupWidth(text)) / 2);
   console::WriteMarkup(ctx.con, kDirectoryRow, kDirectoryCol + pad, ctx.scheme[4], ctx.scheme[0], text);
 }

@@ -23,14 +23,6 @@
 namespace kd_e2e {
 namespace {
 
-// The full upper-case DOS form of a file in `dir`.
-std::string DosPath(const ScratchDir& dir, const std::string& name) {
-  std::string path = (std::filesystem::canonical(dir.path()) / name).string();
-  std::replace(path.begin(), path.end(), '/', '\\');
-  for (char& ch : path) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return path;
-}
-
 void ExpectStop(const RunResult& r, const std::string& tail, int exitCode = 1) {
   EXPECT_EQ(r.exitCode, exitCode) << r.out;
   EXPECT_TRUE(r.out.ends_with(tail)) << "expected the output to end with:\n" << tail << "\ngot:\n" << r.out;
@@ -46,15 +38,19 @@ std::vector<std::string> Names(const std::filesystem::path& dir) {
 
 TEST(Kd5817Errors, SourceFileProblems) {
   ScratchDir dir;
-  ExpectStop(Kd({"E", "nope.bin"}, dir.path()), "\r\nFILE NOT FOUND ---> " + DosPath(dir, "NOPE.BIN") + "\r\n");
+  ExpectStop(Kd({"E", "nope.bin"}, dir.path()), "\r\nFILE NOT FOUND ---> nope.bin\r\n");
   ExpectStop(Kd({"E", "c:\\FOO.BIN"}, dir.path()), "\r\nINVALID DRIVE ---> C:\r\n");
+  // A path is shown as it was given, with "/" between its parts.
+  ExpectStop(Kd({"E", dir.path().string() + "/Missing/nope.bin"}, dir.path()),
+             "\r\nFILE NOT FOUND ---> " + dir.path().string() + "/Missing/nope.bin\r\n");
+  ExpectStop(Kd({"E", "Missing\\nope.bin"}, dir.path()), "\r\nFILE NOT FOUND ---> Missing/nope.bin\r\n");
   std::filesystem::create_directory(dir / "sub");
-  ExpectStop(Kd({"D", "sub"}, dir.path()), "\r\nFILE NOT FOUND ---> " + DosPath(dir, "SUB") + "\r\n");
+  ExpectStop(Kd({"D", "sub"}, dir.path()), "\r\nFILE NOT FOUND ---> sub\r\n");
   WriteFileBytes(dir / "EMPTY.BIN", "");
   ExpectStop(Kd({"E", "EMPTY.BIN"}, dir.path()),
-             "\r\nZERO BYTE FILE (CONTAINS NO DATA) ---> " + DosPath(dir, "EMPTY.BIN") + "\r\n");
+             "\r\nZERO BYTE FILE (CONTAINS NO DATA) ---> EMPTY.BIN\r\n");
   ExpectStop(Kd({"T", "EMPTY.BIN"}, dir.path()),
-             "\r\nZERO BYTE FILE (CONTAINS NO DATA) ---> " + DosPath(dir, "EMPTY.BIN") + "\r\n");
+             "\r\nZERO BYTE FILE (CONTAINS NO DATA) ---> EMPTY.BIN\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
@@ -65,12 +61,12 @@ TEST(Kd5817Errors, SizeLimits) {
   for (auto geometry : {std::vector<std::string>{}, std::vector<std::string>{"100", "600"}}) {
     std::vector<std::string> args = {"E", "HUGE.BIN"};
     args.insert(args.end(), geometry.begin(), geometry.end());
-    ExpectStop(Kd(args, dir.path()), "\r\nFILE IS TOO LARGE TO ENCODE ---> " + DosPath(dir, "HUGE.BIN") + "\r\n");
+    ExpectStop(Kd(args, dir.path()), "\r\nFILE IS TOO LARGE TO ENCODE ---> HUGE.BIN\r\n");
   }
   WriteFileBytes(dir / "BIG.BIN", "x");
   std::filesystem::resize_file(dir / "BIG.BIN", 255 * 4536 + 1);
   ExpectStop(Kd({"ES", "BIG.BIN"}, dir.path()),
-             "\r\nXX-BLOCK SIZE IS TOO SMALL TO ENCODE ---> " + DosPath(dir, "BIG.BIN") + "\r\n");
+             "\r\nXX-BLOCK SIZE IS TOO SMALL TO ENCODE ---> BIG.BIN\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "BIG.X01"));
   EXPECT_FALSE(std::filesystem::exists(dir / "HUGE.XX"));
 }
@@ -156,7 +152,7 @@ TEST(Kd5817Errors, DecodedOutputProblems) {
   WriteFileBytes(dir / "ro" / "ABC.TXT", "keep");
   std::filesystem::permissions(dir / "ro" / "ABC.TXT", std::filesystem::perms::owner_read);
   ExpectStop(Kd({"D", "../ABC.XX"}, dir / "ro", "y"),
-             "\r\nOUTPUT FILE IS READ-ONLY ---> " + DosPath(dir, "RO/ABC.TXT") + "\r\n");
+             "\r\nOUTPUT FILE IS READ-ONLY ---> ABC.TXT\r\n");
   EXPECT_EQ(ReadFileBytes(dir / "ro" / "ABC.TXT"), "keep");
 }
 
@@ -181,7 +177,7 @@ TEST(Kd5817Errors, ADecodeThatFailsPartWayLeavesTheFileItWasToReplace) {
   } cases[] = {
       {"damaged third block", damaged, kNoFileLimit,
        "\r\n\r\nCRC FAILURE ---> BLOCK 3\r\n\r\nOUTPUT FILE (ABC.TXT) ERASED\r\n", std::nullopt},
-      {"failed write", good, 5000, "\r\nDISK \\: WRITE ERROR\r\n", original.substr(0, 5000)},
+      {"failed write", good, 5000, "\r\nDISK ABC.TXT: WRITE ERROR\r\n", original.substr(0, 5000)},
   };
   std::filesystem::create_directory(dir / "out");
   for (const auto& c : cases) {
@@ -263,7 +259,7 @@ TEST(Kd5817Errors, WriteProtectedDirectory) {
   RunResult r = Kd({"E", "../ABC.TXT"}, dir / "ro");
   umount((dir / "ro").c_str());
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "\r\nDISK \\: IS WRITE PROTECTED\r\n");
+  EXPECT_EQ(r.out, "\r\nDISK ABC.XX: IS WRITE PROTECTED\r\n");
 }
 
 TEST(Kd5817Errors, EndOfInputWhileAsking) {

@@ -184,7 +184,10 @@ TEST_F(VeskWorkDir, FolderTooDeepForTheCopiesNamesIsRefused) {
   fs::create_directory(deep);
   const testing_support::RunResult run = Vesk({"/A", "PKT", "X.PAS"}, "\r", deep.string());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("$$FM$$ has too long a path\n"), std::string::npos) << run.out;
+  // The folder is named as Linux paths are written.
+  EXPECT_NE(run.out.find("Work directory " + (deep / "$$FM$$").string() + " has too long a path\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_FALSE(fs::exists(deep / "$$FM$$"));
   EXPECT_FALSE(fs::exists(Work() / "PKT.VSK"));
 }

@@ -53,13 +53,13 @@ TEST(KdFaults, FailuresComeBackAsTheirMessages) {
     std::string tail;
   } cases[] = {
       {"write-protected create", Mode::Encode, "ABC.TXT", host::fault::Kind::Create, 1, 150,
-       "\r\nDISK \\: IS WRITE PROTECTED\r\n"},
+       "\r\nDISK ABC.XX: IS WRITE PROTECTED\r\n"},
       // A code without a text of its own.
       {"create on a missing path", Mode::Encode, "ABC.TXT", host::fault::Kind::Create, 1, 3, "\r\nDOS ERROR = 3\r\n"},
-      {"full disk", Mode::Encode, "ABC.TXT", host::fault::Kind::Write, 2, 101, "   1   2\r\nDISK \\: WRITE ERROR\r\n"},
+      {"full disk", Mode::Encode, "ABC.TXT", host::fault::Kind::Write, 2, 101, "   1   2\r\nDISK ABC.XX: WRITE ERROR\r\n"},
       {"split file create", Mode::EncodeSplit, "ABC.TXT", host::fault::Kind::Create, 3, 152,
-       "   1   2   3\r\nDRIVE \\: NOT READY\r\n"},
-      {"source read", Mode::Encode, "ABC.TXT", host::fault::Kind::Read, 1, 100, "BLOCK\r\n\r\nDISK \\: READ ERROR\r\n"},
+       "   1   2   3\r\nDRIVE ABC.X03: NOT READY\r\n"},
+      {"source read", Mode::Encode, "ABC.TXT", host::fault::Kind::Read, 1, 100, "BLOCK\r\n\r\nDISK ABC.TXT: READ ERROR\r\n"},
       {"encoded text read", Mode::Test, "COPY.XX", host::fault::Kind::Read, 1, 4,
        "SCANNING FOR BLOCK IDENTIFIER\r\nTOO MANY FILES OPEN\r\n"},
   };
@@ -87,7 +87,7 @@ TEST(KdFaults, FailedWriteOfTheDecodedFileLeavesTheReason) {
   host::fault::Arm(host::fault::Kind::Write, 2, 101);
   Outcome outcome = RunWhole(Mode::Decode, "ABC.XX");
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_TRUE(outcome.out.ends_with("   1   2\r\nDISK \\: WRITE ERROR\r\n")) << outcome.out;
+  EXPECT_TRUE(outcome.out.ends_with("   1   2\r\nDISK ABC.TXT: WRITE ERROR\r\n")) << outcome.out;
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(ErrorBox, MissingFileShowsTheDiskErrorBoxAndAnyKeyEndsTheProgram) {
       rows,
       ElementsAre("┌" + Repeat("─", 22) + " Disk Error " + Repeat("─", 21) + "┐",
                   Inside(""),
-                  Inside(" Error Source      :  OpenUntypefile - VESKDIR\\CRT.VSK"),
+                  Inside(" Error Source      :  OpenUntypefile - VESKDIR/CRT.VSK"),
                   Inside(" Error Code        :  2 - $0002"),
                   Inside(" Error Description :  File not found "),
                   Inside(""),
