@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/legacy_archive.h"
+#include "fuzz/scratch_dir.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 // A directory of this process for the archive and everything extracted.
 const fs::path& WorkDir() {
   static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("fuzz_legacy_archive." + std::to_string(getpid()));
+    const fs::path d = fuzz_support::ScratchDir("legacy_archive");
     fs::create_directories(d / "OUT");
     fs::current_path(d / "OUT");
     return d;

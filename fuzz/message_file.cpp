@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "console/byte_source.h"
+#include "console/console.h"
+#include "fuzz/scratch_dir.h"
 #include "updater/packet_conversion.h"
 #include "updater/private_directory.h"
 
@@ -23,9 +24,7 @@ struct Stop {};
 
 const fs::path& WorkDir() {
   static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("fuzz_message_file." + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
+    return fuzz_support::ScratchDir("message_file");
   }();
   return dir;
 }

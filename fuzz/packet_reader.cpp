@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/packet_engine.h"
+#include "fuzz/scratch_dir.h"
 
 namespace {
 
 const std::string& PacketPath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("fuzz_packet_reader." + std::to_string(getpid()) + ".vsk")).string();
+  static const std::string path = (fuzz_support::ScratchDir("packet_reader") / "FUZZ.VSK").string();
   return path;
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/byte_source.h"
 #include "console/console.h"
+#include "fuzz/scratch_dir.h"
 #include "host/dos_fs.h"
 #include "textutil/paths.h"
 #include "readerunit/reader_settings.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 // so that nothing outside it is searched.
 const fs::path& WorkDir() {
   static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("fuzz_reader_ini." + std::to_string(::getpid()));
+    const fs::path d = fuzz_support::ScratchDir("reader_ini");
     fs::create_directories(d / "SUB");
     fs::current_path(d);
     setenv("HOME", d.c_str(), 1);

@@ -2,7 +2,6 @@
 // file contents; the first byte picks the block size. Going to each line by
 // the index must give what reading from the start gives, and the lines
 // played through the ANSI writer stay inside the screen model.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "console/ansi_output.h"
 #include "console/console.h"
+#include "fuzz/scratch_dir.h"
 #include "viewer/indexed_text_file.h"
 #include "viewer/line_text.h"
 
@@ -23,13 +23,7 @@ void Require(bool condition) {
 }
 
 const std::string& ScratchFile() {
-  static const std::string name = [] {
-    char path[] = "/tmp/fuzz_viewer_XXXXXX";
-    const int fd = mkstemp(path);
-    Require(fd >= 0);
-    close(fd);
-    return std::string(path);
-  }();
+  static const std::string name = (fuzz_support::ScratchDir("viewer_text_file") / "TEXT.TXT").string();
   return name;
 }
 

@@ -88,7 +88,9 @@ inline testing_support::RunResult PackStored(const std::filesystem::path& dir, c
 // Runs the jlha library's lh1 encoder over FILES in `dir` into ARCHIVE.
 inline testing_support::RunResult PackLh1(const std::filesystem::path& dir, const std::string& archive,
                                           const std::vector<std::string>& files) {
-  std::vector<std::string> args = {"-cp", kPeerJar, std::string(SOURCE_ROOT) + "/tests/peers/Lh1Pack.java", archive};
+  // No hsperfdata folder in the temporary folder: the peer leaves nothing behind.
+  std::vector<std::string> args = {"-XX:-UsePerfData", "-cp", kPeerJar,
+                                   std::string(SOURCE_ROOT) + "/tests/peers/Lh1Pack.java", archive};
   args.insert(args.end(), files.begin(), files.end());
   return testing_support::RunProgram(FindOnPath("java"), args, "", dir);
 }

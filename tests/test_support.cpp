@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,9 +15,54 @@
 #include <stdexcept>
 
 namespace testing_support {
+namespace {
+
+// The watcher's clean-up: tmux servers, then the pane groups noted beside
+// their sockets, then the folder ($1).
+constexpr char kCleanUpScript[] =
+    "for socket in \"$1\"/*/tmux; do [ -S \"$socket\" ] && tmux -S \"$socket\" kill-server 2>/dev/null; done\n"
+    "for group in \"$1\"/*/pane-group; do [ -f \"$group\" ] && kill -KILL -- \"-$(cat \"$group\")\" 2>/dev/null; done\n"
+    "chmod -R u+rwx \"$1\" 2>/dev/null; rm -rf \"$1\"\n";
+
+// A child that the kernel tells (SIGTERM, held blocked until it is waited
+// for) when this process ends, and that then cleans up. It runs in a
+// process group of its own, so a Ctrl-C at the suite reaches it only that
+// way, after the test process it watches is gone.
+void StartWatcher(const std::string& root) {
+  const pid_t watched = getpid();
+  const pid_t child = fork();
+  if (child != 0) return;
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  sigprocmask(SIG_BLOCK, &term, nullptr);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  setpgid(0, 0);
+  const int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+  close_range(3, ~0U, 0);
+  if (chdir("/") != 0) _exit(127);
+  int signal = 0;
+  if (getppid() == watched) sigwait(&term, &signal);
+  sigprocmask(SIG_UNBLOCK, &term, nullptr);
+  execl("/bin/sh", "sh", "-c", kCleanUpScript, "watcher", root.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+}  // namespace
+
+const std::filesystem::path& ProcessScratchRoot() {
+  static const std::filesystem::path root = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vsk.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    StartWatcher(pattern);
+    return std::filesystem::path(pattern);
+  }();
+  return root;
+}
 
 ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vsktest.XXXXXX").string();
+  std::string pattern = (ProcessScratchRoot() / "XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }

@@ -8,9 +8,16 @@
 
 namespace testing_support {
 
-// A fresh directory under the system's temporary folder, removed (with all
-// it holds) when the object goes; the process's current directory is
-// restored too when the test changed it.
+// The folder under the system's temporary folder that holds every scratch
+// directory of this process. A watcher process removes it when this
+// process ends, however it ends (a Ctrl-C, a kill, a crash), after ending
+// the tmux servers whose sockets it holds and the pane process groups
+// noted beside them (tmux_harness.h).
+const std::filesystem::path& ProcessScratchRoot();
+
+// A fresh directory inside ProcessScratchRoot(), removed (with all it
+// holds) when the object goes; the process's current directory is restored
+// too when the test changed it.
 class ScratchDir {
  public:
   ScratchDir();

@@ -84,7 +84,8 @@ TEST(Install, TheDebianPackageHoldsEveryProgramPageAndCompletion) {
 
   const std::string lintian = FindOnPath("lintian");
   if (lintian.empty()) GTEST_SKIP() << "lintian is not installed";
-  const auto checked = RunProgram(lintian, {"--no-cfg", deb});
+  // Its scratch files go to a folder of the test's.
+  const auto checked = RunProgram("/usr/bin/env", {"TMPDIR=" + out.path().string(), lintian, "--no-cfg", deb});
   EXPECT_EQ(checked.out.find("E: "), std::string::npos) << checked.out << checked.err;
   EXPECT_NE(checked.exitCode, 2) << checked.out << checked.err;
 }

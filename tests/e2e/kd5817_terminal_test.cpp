@@ -81,9 +81,10 @@ TEST(Kd5817Terminal, AfterCtrlZAndFgTheQuestionTakesOneKeyAgain) {
   ScratchDir dir;
   WriteFileBytes(dir / "ABC.TXT", "abc");
   WriteFileBytes(dir / "ABC.XX", "old");
-  // Through a variable, so that what fg prints of the job is short.
+  // Through a variable, so that what fg prints of the job is short; quoted,
+  // so that a path with blanks stays one word.
   const std::string run = "set -m; trap : INT; cd " + Quoted(dir.path().string()) + " && K=" + Quoted(PROGRAM_KD5817) +
-                          "; $K E ABC.TXT; echo $? > stopped.txt; while [ ! -e go ]; do sleep 0.05; done; fg;" +
+                          "; \"$K\" E ABC.TXT; echo $? > stopped.txt; while [ ! -e go ]; do sleep 0.05; done; fg;" +
                           " echo $? > rc.txt; sleep 60";
   KdTerminal terminal(run);
   ASSERT_TRUE(terminal.WaitForRows({"", "ABC.XX already exists. Overwrite? [Y/N]"}));
@@ -92,7 +93,7 @@ TEST(Kd5817Terminal, AfterCtrlZAndFgTheQuestionTakesOneKeyAgain) {
   EXPECT_EQ(ReadFileBytes(dir / "stopped.txt"), "148\n");  // stopped by SIGTSTP
   WriteFileBytes(dir / "go", "");
   // fg prints the job's command; then one key, without Enter, answers.
-  ASSERT_TRUE(terminal.WaitForRows({"", "ABC.XX already exists. Overwrite? [Y/N] ${K} E ABC.TXT"}))
+  ASSERT_TRUE(terminal.WaitForRows({"", "ABC.XX already exists. Overwrite? [Y/N] \"${K}\" E ABC.TXT"}))
       << terminal.Row(2);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the program has the terminal again
   terminal.Keys("y");

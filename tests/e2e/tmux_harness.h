@@ -1,6 +1,9 @@
 // A program in a real terminal for end-to-end tests: a detached tmux server
 // of its own runs a shell command; keys are typed with send-keys and the
-// pane is read back as whole rows (plain, or with its SGR attributes).
+// pane is read back as whole rows (plain, or with its SGR attributes). The
+// server's socket lives in a scratch directory of the test's, so the test
+// process's watcher ends the server and its panes if the test is killed,
+// and the pane's command has a time limit.
 #pragma once
 #include <signal.h>
 #include <unistd.h>
@@ -16,7 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include "test_support.h"
+
 namespace tmux_harness {
+
+// Longer than any test needs; a pane left by a test that went away ends then.
+constexpr int kPaneSeconds = 600;
 
 // Standard output of a shell command (its errors dropped).
 inline std::string Shell(const std::string& command) {
@@ -72,12 +80,15 @@ inline bool GroupIsRunning(pid_t group) {
 class Terminal {
  public:
   Terminal(const std::string& command, int cols = 80, int rows = 25, const std::string& shell = "sh") {
-    static int started = 0;
-    // A server of its own for every start: a killed one may still be going.
-    socket_ = "e2e_" + std::to_string(getpid()) + "_" + std::to_string(++started);
+    // A server of its own for every start, its socket in a folder of its own.
+    socket_ = (dir_ / "tmux").string();
+    // --foreground: the command keeps the terminal and its signals (job control).
     Tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
-         Quoted(shell + " -c " + Quoted(command)));
+         Quoted("exec timeout --foreground -k 5 " + std::to_string(kPaneSeconds) + " " + shell + " -c " +
+                Quoted(command)));
     paneGroup_ = std::atoi(Tmux("list-panes -t t -F '#{pane_pid}'").c_str());
+    // For the watcher, should the test end before this object does.
+    if (paneGroup_ > 1) std::ofstream(dir_ / "pane-group") << paneGroup_;
   }
   // The server goes, and with it the pane's hang-up; whatever of the pane's
   // process group is still there after that (a sanitizer's leak check can
@@ -87,11 +98,11 @@ class Terminal {
     Tmux("kill-server");
     if (paneGroup_ <= 1) return;
     if (!WaitFor([&] { return !GroupIsRunning(paneGroup_); }, std::chrono::seconds(5))) kill(-paneGroup_, SIGKILL);
-  }
+  }  // the scratch directory goes with the socket tmux leaves behind
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  std::string Tmux(const std::string& args) { return Shell("tmux -L " + socket_ + " -f /dev/null " + args); }
+  std::string Tmux(const std::string& args) { return Shell("tmux -u -S " + Quoted(socket_) + " -f /dev/null " + args); }
   // The pane as text, or with `attributes` also its SGR sequences and
   // trailing blanks.
   std::string Screen(bool attributes = false) {
@@ -160,6 +171,7 @@ class Terminal {
   }
 
  private:
+  testing_support::ScratchDir dir_;
   std::string socket_;
   pid_t paneGroup_ = 0;
 };

@@ -586,7 +586,8 @@ TEST(Vsk, UsageErrorsAndHelp) {
 
 TEST(Vsk, AListingThatCannotBeWrittenIsAFailure) {
   const std::string packet = std::string(FIXTURES_DIR) + "/packets/snippets.vsk";
-  const RunResult run = RunProgram("/bin/sh", {"-c", std::string(PROGRAM_VSK) + " list " + packet + " >/dev/full"});
+  // The paths reach the shell as its arguments, whatever blanks they hold.
+  const RunResult run = RunProgram("/bin/sh", {"-c", "\"$0\" list \"$1\" >/dev/full", PROGRAM_VSK, packet});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("vsk: cannot write to standard output"), std::string::npos) << run.err;
 }

@@ -108,8 +108,8 @@ TEST(Lh1Interop, IndependentEncoderStreamsDecodeExactly) {
       {"STRUCT.BIN", StructuredBytes(random, 400000)},
       {"ZEROS.BIN", std::string(150000, '\0')},
   };
-  std::vector<std::string> args = {"-cp", kPeerJar, std::string(SOURCE_ROOT) + "/tests/peers/Lh1Pack.java",
-                                   "PEER.LZH"};
+  std::vector<std::string> args = {"-XX:-UsePerfData", "-cp", kPeerJar,
+                                   std::string(SOURCE_ROOT) + "/tests/peers/Lh1Pack.java", "PEER.LZH"};
   for (const auto& [name, content] : corpus) {
     WriteFileBytes(dir / name, content);
     args.push_back(name);
