@@ -65,8 +65,9 @@ TEST(VupdateTerminal, WholeInteractiveRun) {
   EXPECT_EQ(terminal.Row(4), "│ │ This program will install the new VESK snippets for November, 1994. You  │ │");
   EXPECT_EQ(terminal.Row(11), "│ │ version 3.0.  Afterwards, Version 3.0 of the READER.EXE will be required │ │");
   EXPECT_EQ(terminal.Row(14), "│ │     ┌───────────────────────── Update VESK ─────────────────────────┐    │ │");
-  // The found directory is shown as Linux paths are.
-  EXPECT_EQ(terminal.Row(15).rfind("│ │     │  VESK Files Path : " + packets.path().string() + "/", 0), 0u)
+  // The found directory is shown as Linux paths are (the field shows the
+  // start of a long one).
+  EXPECT_EQ(terminal.Row(15).rfind("│ │     │  VESK Files Path : " + (packets.path().string() + "/").substr(0, 40), 0), 0u)
       << terminal.Row(15);
   EXPECT_EQ(terminal.Row(25), "└──────────────────────────────────────────────────────────────────────────────┘");
 
@@ -156,7 +157,9 @@ TEST(VupdateTerminal, TheSearchNoticeShowsAndAMissingDirectoryIsAskedAgain) {
   testing_support::WriteFileBytes(work / "go", "");
 
   const std::string found = (home / "coll").string() + "/";
-  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(15).find("VESK Files Path : " + found) != std::string::npos; }))
+  // The field shows the start of a long path.
+  const std::string shown = found.substr(0, 40);
+  ASSERT_TRUE(tmux_harness::WaitFor([&] { return terminal.Row(15).find("VESK Files Path : " + shown) != std::string::npos; }))
       << terminal.Screen();
   EXPECT_NE(testing_support::ReadFileBytes(work / "drawn").find(".. Finding VESK path"), std::string::npos);
 
