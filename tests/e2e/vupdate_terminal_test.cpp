@@ -169,7 +169,8 @@ TEST(VupdateTerminal, TheSearchNoticeShowsAndAMissingDirectoryIsAskedAgain) {
   ASSERT_TRUE(tmux_harness::WaitFor([&] {
     return terminal.Row(15).find("VESK Files Path : /no/such/folder ") != std::string::npos;
   })) << terminal.Screen();
-  terminal.Keys("C-y " + Quoted(found) + " Enter");
+  // Typed short: the field takes no more characters than it is wide.
+  terminal.Keys("C-y " + Quoted("../" + home.path().filename().string() + "/coll") + " Enter");
   ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(work / "status"); })) << terminal.Screen();
   EXPECT_EQ(testing_support::ReadFileBytes(work / "status"), "0\n");
   EXPECT_EQ(terminal.Row(1), "T.VSK: 1 snippet added, 0 already there");
