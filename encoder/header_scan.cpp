@@ -74,7 +74,7 @@ std::string ScanForIdentifier(KdRun& run, TextSource& text, ScanChunk& chunk) {
   run.console.NewLine();
   run.console.Write("SCANNING FOR BLOCK IDENTIFIER");
   chunk.capacity = static_cast<size_t>(std::min<int64_t>(text.Size(), kScanChunk));
-  if (host::DosError error = text.Load()) ReportError(run, error, run.sourcePath);
+  if (host::DosError error = text.Load()) ReportError(run, error, run.sourceShown);
   try {
     if (text.Whole().empty()) chunk.buffer.resize(chunk.capacity);
   } catch (const std::bad_alloc&) {

@@ -32,10 +32,6 @@ int ParallelPortCount() {
   return count;
 }
 
-bool PrinterPortPresent(int port) {
-  return port >= 1 && port <= kPortCount && access(DeviceName(port).c_str(), F_OK) == 0;
-}
-
 // Non-blocking, so a printer that is off line reports a time-out instead of
 // stopping the program; a failed character has no "selected" bit.
 uint8_t PrintCharacter(int port, char ch) {

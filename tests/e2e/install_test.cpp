@@ -20,7 +20,7 @@ using testing_support::RunProgram;
 using testing_support::ScratchDir;
 namespace fs = std::filesystem;
 
-const char* const kPrograms[] = {"kd5817", "vesk", "vpayload", "vsk", "vupdate", "vview"};
+const char* const kPrograms[] = {"kd5817", "vesk", "vpayload", "vreader", "vsk", "vupdate", "vview"};
 
 TEST(Install, ProgramsAndManualPagesLandUnderThePrefixAndRenderCleanly) {
   const std::string cmake = FindOnPath("cmake");
