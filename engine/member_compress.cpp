@@ -150,9 +150,10 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
   }
   rw.Progress.report = nullptr;
   if (engine.PacketStatus == 0) WriteMemberHeader(engine, input, name, header);
-  // The result hook hears of a success only for a member on disk: a full
-  // disk that shows only when the data are flushed fails the member here.
-  if (engine.PacketStatus == 0 && engine.ResultHook) engine.PacketStatus = rw.OutputFile.Sync();
+  // The result hook hears of a success only for a member written to the
+  // disk: a full disk that shows only when the data go out fails the member
+  // here. The journal commit waits for the whole packet's flush.
+  if (engine.PacketStatus == 0 && engine.ResultHook) engine.PacketStatus = rw.OutputFile.WriteBack();
   // The room, the data written so far and any header go again, so that the
   // output never holds a member without its header, whatever comes next.
   if (engine.PacketStatus != 0 && rw.CutBackError == 0) rw.CutBackError = DiscardPartialMember(engine);

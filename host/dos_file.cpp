@@ -207,6 +207,20 @@ DosError DosFile::Sync() {
   return dos::kOk;
 }
 
+// The data written back and waited for, but no journal commit: what a full
+// disk needs to show (blocks are allocated on the way out), at a fraction of
+// a flush. Where the file system cannot do that, a whole flush stands in.
+DosError DosFile::WriteBack() {
+  if (!IsOpen()) return dos::kInvalidHandle;
+  if (DosError error = fault::Check(fault::Kind::Flush)) return error;
+  constexpr unsigned kWriteAndWait =
+      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  if (sync_file_range(fd_, 0, 0, kWriteAndWait) == 0) return dos::kOk;
+  if (errno != EINVAL && errno != ESPIPE && errno != ENOSYS) return DosErrorFromErrno(errno, Operation::Write);
+  if (fsync(fd_) != 0 && errno != EINVAL) return DosErrorFromErrno(errno, Operation::Write);
+  return dos::kOk;
+}
+
 DosError DosFile::TakePermissionsOf(const DosFile& other) {
   if (!IsOpen() || !other.IsOpen()) return dos::kInvalidHandle;
   struct stat status;

@@ -40,6 +40,10 @@ class DosFile {
   DosError Size(int64_t& size) const;
   DosError Truncate();  // at the current position
   DosError Sync();      // flushed to the disk (fsync)
+  // The data written back to the disk and waited for, without the file
+  // system's journal commit that makes a file's size and name last: enough
+  // for a full disk or a failing write to show.
+  DosError WriteBack();
   // Gives this file the permission bits, the group and, where this process
   // may, the owner of `other`: a file that replaces another keeps what its
   // user set. A group or owner this process may not give is left as it is.
