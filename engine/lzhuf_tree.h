@@ -61,10 +61,18 @@ inline void HuffmanTree::AddPathBits(unsigned c, uint64_t& code, int& bits) cons
 }
 
 inline unsigned HuffmanTree::SwapForward(unsigned c, uint16_t k) {
-  unsigned l = c + 1;
-  while (k > freq[++l]) {
+  // The counts rise with the node number (the sentinel at T ends them), so
+  // the last node below k is found by doubling steps, then halving ones:
+  // early in a stream, when most counts are still equal, a walk node by
+  // node would pass hundreds of them.
+  unsigned below = c + 1, step = 1;  // freq[below] < k
+  while (below + step < lzhuf::T && freq[below + step] < k) {
+    below += step;
+    step *= 2;
   }
-  l--;
+  for (step /= 2; step > 0; step /= 2)
+    if (below + step < lzhuf::T && freq[below + step] < k) below += step;
+  const unsigned l = below;
   freq[c] = freq[l];
   freq[l] = k;
 
