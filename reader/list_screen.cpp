@@ -52,8 +52,8 @@ void ListScreen::Draw() {
     std::string text;
     if (count == 0 && r == 0) text = " " + emptyText;
     else if (row < count) text = rowText(row);
-    const int role = row == current && count > 0 ? role::kBar : role::kListRows;
-    console::WriteAt(con, kFirstRow + r, 2, run_.Colour(role), textutil::PadRight(text, width));
+    const size_t colour = row == current && count > 0 ? role::kBar : role::kListRows;
+    console::WriteAt(con, kFirstRow + r, 2, run_.Colour(colour), textutil::PadRight(text, width));
   }
   if (!corner.empty()) console::WriteAt(con, rows - 1, 3, run_.Colour(role::kTitle), " " + corner + " ");
   if (!hints.empty()) {

@@ -38,11 +38,11 @@ std::optional<ColourPreset> PresetNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// The first colour tells the presets apart, except mono, which shares it
+// The body colour tells the presets apart, except mono, which shares it
 // with none of them but is written without a name.
 std::string PresetName(const ColourScheme& scheme) {
   for (const Preset& p : kPresets)
-    if (!p.name.empty() && p.colours[0] == scheme[0]) return std::string(p.name);
+    if (!p.name.empty() && p.colours[role::kBody] == scheme[role::kBody]) return std::string(p.name);
   return "";
 }
 

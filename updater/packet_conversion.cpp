@@ -50,7 +50,7 @@ bool ReadLead(const std::string& path, uint8_t (&lead)[kLeadBytes], size_t& got)
 }
 
 void ShowTime(UpdateContext& ctx) {
-  console::WriteAt(ctx.con, kTimeRow, kTimeCol, ctx.scheme[2], "Time : " + ctx.elapsedText());
+  console::WriteAt(ctx.con, kTimeRow, kTimeCol, ctx.scheme[role::kHighlight], "Time : " + ctx.elapsedText());
 }
 
 // Abandons an unfinished build however the conversion ends, by a stop
@@ -127,7 +127,7 @@ int ConvertMessages(UpdateContext& ctx, message_file::MessageFile& old, uint32_t
       ctx.stopOnStatus(frozen);
     }
     ShowTime(ctx);
-    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], number, recordCount);
+    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[role::kHighlight], number, recordCount);
     ctx.con.Refresh();  // nothing else shows the progress while no key is awaited
     // Clamped: any step past the last record ends the scan alike.
     number = static_cast<uint32_t>(std::min<int64_t>(int64_t{number} + std::max(blockCount, 1), recordCount));
@@ -254,11 +254,11 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
   console::OpenPanelWindow(ctx.con,
                            {.top = kWindowTop, .left = kWindowLeft, .height = kWindowHeight,
                             .width = kWindowWidth,
-                            .innerAttr = ctx.scheme[0], .frameAttr = ctx.scheme[0],
+                            .innerAttr = ctx.scheme[role::kBody], .frameAttr = ctx.scheme[role::kBody],
                             .frameStyle = console::kFrameSingle,
                             .shadowStyle = console::kShadowTintRight, .effect = console::kEffectExplode},
                            console::kPanelRaised);
-  console::WindowTitle(ctx.con, 0, console::kTitleCentred, ctx.scheme[3], " Convert VESK File ");
+  console::WindowTitle(ctx.con, 0, console::kTitleCentred, ctx.scheme[role::kTitle], " Convert VESK File ");
   engine.SetFilterHook([](std::string&, MemberHeader&) { return true; });
   const std::string packetName = textutil::JustFilename(path);
 
@@ -286,7 +286,7 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
     title.title.Assign(info.title);
     title.memberCount = static_cast<int16_t>(info.count);
   }
-  console::WriteAt(ctx.con, kInfoRow, kInfoCol, ctx.scheme[2],
+  console::WriteAt(ctx.con, kInfoRow, kInfoCol, ctx.scheme[role::kHighlight],
                    host::ShownPath(path) + " " + std::to_string(info.count) + " items");
 
   int messages = 0;
@@ -295,9 +295,9 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
     BuildGuard build(engine);
     StopOnBuildStatus(ctx, engine.PacketStatus);
     ShowTime(ctx);
-    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], 0, recordCount);
+    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[role::kHighlight], 0, recordCount);
     messages = ConvertMessages(ctx, old, recordCount, packetName);
-    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], 100, 100);
+    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[role::kHighlight], 100, 100);
     build.Finished();
     engine.EndBuild();
   }

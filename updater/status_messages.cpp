@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 
 #include "console/prompts.h"
@@ -42,7 +43,8 @@ constexpr auto kStatusTexts = std::to_array<StatusEntry>({
     {9966, "Not a ZIP file"},
 });
 
-constexpr int kMessageColour = 7;  // of the scheme
+// A message takes the colour of a list's hints.
+constexpr size_t kMessageColour = readerunit::role::kListFrame;
 
 }  // namespace
 

@@ -15,9 +15,9 @@ constexpr int kFatalStopExitCode = 1;
 // The reader unit's text for a status (looked up by the code modulo 10000);
 // unknown codes give "Unknown error code " + the full code in four digits at least.
 std::string StatusText(status::Code code);
-// Alert, the message as a key prompt in scheme colour 7, one key; with
-// `stop` the program ends with exit code 1 through the exit procedures,
-// otherwise the engine's status is cleared and the caller goes on.
+// Alert, the message as a key prompt in the scheme's list frame colour, one
+// key; with `stop` the program ends with exit code 1 through the exit
+// procedures, otherwise the engine's status is cleared and the caller goes on.
 void ShowMessageAndStop(console::Console& con, PacketEngine& engine, std::string_view text,
                         bool stop);
 // The message StopOnStatus stops with for a nonzero status.

@@ -16,7 +16,7 @@ TargetLock::TargetLock(UpdateContext& ctx, const std::string& path) : ctx_(ctx) 
   bool noticeShown = false;
   engine.SetLockWaitHook([&ctx, &noticeShown](const std::string& name, int64_t waitedMs) {
     if (waitedMs == 0) {
-      console::ShowCentredNotice(ctx.con, ctx.scheme[0], ctx.scheme[1], ctx.scheme[4],
+      console::ShowCentredNotice(ctx.con, ctx.scheme[role::kBody], ctx.scheme[role::kNotice], ctx.scheme[role::kValue],
                                  "waiting for " + textutil::JustFilename(name) + ", in use by another program ");
       ctx.con.Refresh();
       noticeShown = true;

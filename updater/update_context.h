@@ -10,9 +10,12 @@
 
 #include "console/console.h"
 #include "engine/packet_engine.h"
+#include "readerunit/colour_scheme.h"
 #include "updater/run_summary.h"
 
 namespace updater {
+
+namespace role = readerunit::role;
 
 struct UpdateContext {
   UpdateContext(console::Console& console, PacketEngine& packetEngine, std::vector<uint8_t>& buffer)
@@ -22,7 +25,7 @@ struct UpdateContext {
   PacketEngine& engine;
   // The one text buffer of member extraction and conversion.
   std::vector<uint8_t>& textBuffer;
-  std::array<console::Attr, 9> scheme{};
+  readerunit::ColourScheme scheme{};
   // The merge's clock: started once, shown as "02:05".
   std::function<void()> startClock;
   std::function<std::string()> elapsedText;

@@ -82,14 +82,16 @@ void LoadWorkList(UpdateContext& ctx, MergeState& merge) {
 // The search notice, then the prompt until it names a directory or is left
 // with another key than Enter; true when the merge is to run.
 bool ConfirmPacketDirectory(UpdateContext& ctx) {
-  console::ShowCentredNotice(ctx.con, ctx.scheme[0], ctx.scheme[1], ctx.scheme[4], ".. Finding VESK path ");
+  console::ShowCentredNotice(ctx.con, ctx.scheme[role::kBody], ctx.scheme[role::kNotice], ctx.scheme[role::kValue],
+                             ".. Finding VESK path ");
   // The search can take seconds: the notice is on the terminal meanwhile.
   ctx.con.Refresh();
   ctx.packetDirectory = host::ShownPath(ctx.findPacketDirectory());
   console::CloseWindow(ctx.con);
   while (true) {
-    const console::KeyCode key = console::InputBox(ctx.con, ctx.packetDirectory, " Update VESK ", " VESK Files Path : ",
-                                                   ctx.scheme[0], ctx.scheme[6], ctx.scheme[4], kDirectoryFilter);
+    const console::KeyCode key =
+        console::InputBox(ctx.con, ctx.packetDirectory, " Update VESK ", " VESK Files Path : ", ctx.scheme[role::kBody],
+                          ctx.scheme[role::kEntry], ctx.scheme[role::kValue], kDirectoryFilter);
     if (key != console::key::kEnter) return false;
     if (textutil::IsDirectoryOrDrive(ctx.packetDirectory)) break;
     ctx.showMessage("Directory not found : " + ctx.packetDirectory, false);

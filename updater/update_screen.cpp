@@ -50,32 +50,36 @@ void FillBackground(UpdateContext& ctx) {
 void DrawMainScreen(UpdateContext& ctx) {
   console::Console& con = ctx.con;
   const int rows = con.screen.Rows(), cols = con.screen.Cols();
-  console::OpenDoublePanelWindow(con, 1, 1, rows, cols, rows, ctx.scheme[0], console::kShadowNone, console::kEffectExplode);
+  console::OpenDoublePanelWindow(con, 1, 1, rows, cols, rows, ctx.scheme[role::kBody], console::kShadowNone,
+                                 console::kEffectExplode);
   // The title sits on the outer panel's top edge, one row above the window.
   const std::string_view title = " VESK Disk Update Program ";
   const console::WindowRec& window = con.windows.Top();
   console::WriteAt(con, std::max(1, window.Top - 1), window.Left + (window.Width - int(title.size())) / 2,
-                   ctx.scheme[3], title);
+                   ctx.scheme[role::kTitle], title);
   for (size_t i = 0; i < kIntroduction.size(); i++)
-    console::WriteMarkup(con, kIntroRow + int(i), kIntroCol, ctx.scheme[2], ctx.scheme[0], kIntroduction[i]);
+    console::WriteMarkup(con, kIntroRow + int(i), kIntroCol, ctx.scheme[role::kHighlight], ctx.scheme[role::kBody],
+                         kIntroduction[i]);
 }
 
 void DrawDirectoryLine(UpdateContext& ctx, const std::string& directory) {
   const std::string text = "VESK Path : ~" + host::ShownPath(directory);
   const int pad = std::max(0, (kDirectoryWidth - console::MarkupWidth(text)) / 2);
-  console::WriteMarkup(ctx.con, kDirectoryRow, kDirectoryCol + pad, ctx.scheme[4], ctx.scheme[0], text);
+  console::WriteMarkup(ctx.con, kDirectoryRow, kDirectoryCol + pad, ctx.scheme[role::kValue], ctx.scheme[role::kBody],
+                       text);
 }
 
 void OpenProgressWindow(UpdateContext& ctx, const std::string& workPacket) {
   console::OpenPanelWindow(ctx.con,
                            {.top = kProgressTop, .left = kProgressLeft, .height = kProgressHeight,
-                            .width = kProgressWidth, .innerAttr = ctx.scheme[0], .frameAttr = ctx.scheme[0],
-                            .frameStyle = console::kFrameSingle, .shadowStyle = console::kShadowTintRight,
+                            .width = kProgressWidth, .innerAttr = ctx.scheme[role::kBody],
+                            .frameAttr = ctx.scheme[role::kBody], .frameStyle = console::kFrameSingle,
+                            .shadowStyle = console::kShadowTintRight,
                             .effect = console::kEffectExplode},
                            console::kPanelRaised);
   std::string name = textutil::JustFilename(workPacket);
   name = name.substr(0, name.find('.'));
-  console::WindowTitle(ctx.con, 0, console::kTitleCentred, ctx.scheme[3], " Update VESK : " + name + " ");
+  console::WindowTitle(ctx.con, 0, console::kTitleCentred, ctx.scheme[role::kTitle], " Update VESK : " + name + " ");
 }
 
 void ShowMemberProgress(UpdateContext& ctx, int counter, int total, const std::string& packetName,
@@ -83,9 +87,9 @@ void ShowMemberProgress(UpdateContext& ctx, int counter, int total, const std::s
   const std::string line =
       textutil::PadRight(textutil::PadRight(std::to_string(counter), kCounterWidth) + packetName + " " + subject,
                          kMemberWidth);
-  console::WriteAt(ctx.con, kMemberRow, kMemberCol, ctx.scheme[2], line);
-  console::WriteAt(ctx.con, kMemberRow, kTimeCol, ctx.scheme[2], "Time : " + ctx.elapsedText());
-  console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[2], counter, total);
+  console::WriteAt(ctx.con, kMemberRow, kMemberCol, ctx.scheme[role::kHighlight], line);
+  console::WriteAt(ctx.con, kMemberRow, kTimeCol, ctx.scheme[role::kHighlight], "Time : " + ctx.elapsedText());
+  console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[role::kHighlight], counter, total);
   // The merge waits for no key, so nothing else would show the progress.
   ctx.con.Refresh();
 }

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace reader_test;
+namespace role = readerunit::role;
 
 // The member numbers in the order the list shows them.
 std::string Numbers(const console::Screen& screen) {
@@ -68,9 +69,9 @@ TEST(MemberList, EnterReadsTheMemberInTheViewerAndEscReturnsToTheSamePlace) {
   EXPECT_EQ(Rows(seen[viewer], 2, 4), (std::vector<std::string>{"uses dos;", "{ Interrupt 33h }", ""}));
   EXPECT_EQ(Row(seen[viewer], 25).rfind(" PgDn,PgUp,Home,End,↑,↓,←,→   Line : 1 ", 0), 0u);
   // The viewer takes the scheme's colours.
-  EXPECT_EQ(seen[viewer].At(2, 1).attr, settings.scheme[0]);
+  EXPECT_EQ(seen[viewer].At(2, 1).attr, settings.scheme[role::kBody]);
   EXPECT_EQ(Row(seen[back], 25), "Keys : MOUSE,INT33");
-  EXPECT_EQ(seen[back].At(5, 2).attr, settings.scheme[5]);
+  EXPECT_EQ(seen[back].At(5, 2).attr, settings.scheme[role::kBar]);
 }
 
 std::string ModeOf(const fs::path& file) {

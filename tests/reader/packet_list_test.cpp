@@ -8,6 +8,7 @@
 namespace {
 
 using namespace reader_test;
+namespace role = readerunit::role;
 
 const std::vector<std::string> kRows = {
     "║ Packet       Title                                     Members       Size    ║",
@@ -33,7 +34,8 @@ TEST(PacketList, ShowsEveryPacketOfTheDirectoryAndChangesNone) {
   EXPECT_EQ(Row(screen, 24), "╚═ 5 packets ════════ Enter Open F2 Settings F3 Find F4 Text F1 Help Esc Quit ═╝");
   EXPECT_EQ(Row(screen, 25), "Title : Engine written");
   // The highlight in the scheme's list colours: the bar on the first row.
-  const std::map<console::Attr, char> legend = {{settings.scheme[5], 'B'}, {settings.scheme[8], '.'}};
+  const std::map<console::Attr, char> legend = {{settings.scheme[role::kBar], 'B'},
+                                                {settings.scheme[role::kListRows], '.'}};
   EXPECT_EQ(screen_test::AttrRow(screen, 3, 2, 79, legend), std::string(78, 'B'));
   EXPECT_EQ(screen_test::AttrRow(screen, 4, 2, 79, legend), std::string(78, '.'));
   // A file that is no packet does not open.

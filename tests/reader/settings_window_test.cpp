@@ -10,6 +10,7 @@ namespace {
 using namespace reader_test;
 using readerunit::ColourPreset;
 using readerunit::PresetColours;
+namespace role = readerunit::role;
 
 TEST(SettingsWindow, AColourChangeShowsAtOnceOnEveryRowOfTheScreen) {
   Collection c;
@@ -36,12 +37,12 @@ TEST(SettingsWindow, AColourChangeShowsAtOnceOnEveryRowOfTheScreen) {
   for (const auto& look : looks) {
     const readerunit::ColourScheme& colours = PresetColours(look.preset);
     const console::Screen& screen = seen[look.at];
-    EXPECT_EQ(screen.At(2, 3).attr, colours[7]) << "the heading";
-    EXPECT_EQ(screen.At(4, 3).attr, colours[8]) << "a row";
-    EXPECT_EQ(screen.At(3, 3).attr, colours[5]) << "the highlight";
-    EXPECT_EQ(screen.At(25, 1).attr, colours[0]) << "the status row";
+    EXPECT_EQ(screen.At(2, 3).attr, colours[role::kListFrame]) << "the heading";
+    EXPECT_EQ(screen.At(4, 3).attr, colours[role::kListRows]) << "a row";
+    EXPECT_EQ(screen.At(3, 3).attr, colours[role::kBar]) << "the highlight";
+    EXPECT_EQ(screen.At(25, 1).attr, colours[role::kBody]) << "the status row";
     if (look.at != closed) {
-      EXPECT_EQ(screen.At(10, 9).attr, colours[0]) << "the window";
+      EXPECT_EQ(screen.At(10, 9).attr, colours[role::kBody]) << "the window";
     }
   }
   EXPECT_EQ(Row(seen[blue], 10), "║     │ Colours            BLUE                                          │     ║");
