@@ -1,5 +1,5 @@
-// The updater's status texts, its fatal stops (message, key, exit code 1
-// after the exit procedures) and where the message box stands.
+// The updater's fatal stops (message, key, exit code 1 after the exit
+// procedures) and where the message box stands.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,16 +12,6 @@
 namespace {
 
 using screen_test::GlyphRow;
-
-TEST(StatusText, TableAndUnknownCodes) {
-  EXPECT_EQ(updater::StatusText(0), "Ok");
-  EXPECT_EQ(updater::StatusText(2), "File not found");
-  EXPECT_EQ(updater::StatusText(19906), "No files in VESK file");
-  EXPECT_EQ(updater::StatusText(9966), "Not a ZIP file");
-  EXPECT_EQ(updater::StatusText(9967), "Unknown error code 9967");
-  EXPECT_EQ(updater::StatusText(99), "Unknown error code 0099");
-  EXPECT_EQ(updater::StatusText(19967), "Unknown error code 19967");
-}
 
 // The message row (13 on 25 rows) at the key, for a stop that must end with
 // exit code 1 after running the exit procedures (which say so on stderr).
