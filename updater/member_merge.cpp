@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "console/keyboard.h"
-#include "console/window_stack.h"
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
 #include "host/status_codes.h"
@@ -16,7 +14,6 @@
 #include "updater/packet_conversion.h"
 #include "updater/private_directory.h"
 #include "updater/target_lock.h"
-#include "updater/update_screen.h"
 
 namespace updater {
 
@@ -36,6 +33,16 @@ int HighestNumberedMember(const MemberDirectory& members) {
       highest = std::max(highest, std::stoi(digits));
   }
   return highest;
+}
+
+// Tells of a payload member that is not merged, as a line of the run rather
+// than a box: it stays readable after the run and asks for no key in a
+// script. The name is the payload's bytes, which never reach the terminal
+// as control codes.
+void SkipMember(UpdateContext& ctx, const MergeState& merge, std::string name, const std::string& why) {
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  ctx.observer.Line("Member " + std::to_string(merge.memberCounter) + " skipped: \"" + name + "\" " + why + "\n");
 }
 
 // The fields a merged member takes from its payload header; the rest come
@@ -62,11 +69,11 @@ bool IsMemberPresent(UpdateContext& ctx, MergeState& merge, const std::string& t
   OwnedDirectory target;
   engine.OpenPacket(targetPath);
   engine.LoadDirectory(target, nullptr);
-  ctx.stopOnStatus(engine.PacketStatus);
-  if (target->count == 0) ctx.halt(1);
+  ctx.StopOnStatus(engine.PacketStatus);
+  if (target->count == 0) ctx.observer.Halt(1);
   TitleRecord scratch;
   engine.ReadTitle(scratch);
-  ctx.stopOnStatus(engine.PacketStatus);
+  ctx.StopOnStatus(engine.PacketStatus);
   bool found = false;
   for (const DirectoryEntry* e = target->head; e != nullptr && !found; e = e->next)
     found = e->header.contentId == merge.cursor->header.contentId;
@@ -86,7 +93,7 @@ size_t ExtractPayloadMember(UpdateContext& ctx, MergeState& merge) {
   });
   engine.ExtractMember(*merge.cursor, merge.cursor->header.fileName.Str());
   engine.SetOutputSink(nullptr);
-  ctx.stopOnStatus(engine.PacketStatus);
+  ctx.StopOnStatus(engine.PacketStatus);
   // The end mark goes behind the text; a text that fills the buffer gives
   // up its last byte for it, so the text always ends inside the buffer.
   if (written == 0 || buffer[written - 1] != kEndOfFile) buffer[std::min(written, buffer.size() - 1)] = kEndOfFile;
@@ -103,13 +110,13 @@ void AddMemberToPacket(UpdateContext& ctx, MergeState& merge, const std::string&
   if (engine.PacketStatus == 0) {
     OwnedDirectory members;
     engine.LoadDirectory(members, nullptr);
-    ctx.stopOnStatus(engine.PacketStatus);
+    ctx.StopOnStatus(engine.PacketStatus);
     highest = HighestNumberedMember(members);
     engine.ReadTitle(merge.targetTitle);
   } else if (engine.PacketStatus == status::kFileNotFound) {
     engine.CreatePacket(targetPath);
   } else {
-    ctx.stopOnStatus(engine.PacketStatus);
+    ctx.StopOnStatus(engine.PacketStatus);
   }
   // The count alone may stand below the members (lowered by a delete, or
   // never kept), so the names the packet holds are counted too.
@@ -117,8 +124,8 @@ void AddMemberToPacket(UpdateContext& ctx, MergeState& merge, const std::string&
   if (number > kLastMemberNumber) {
     engine.ClosePacket();
     merge.fullPackets.push_back(targetPath);
-    ShowSkippedMember(ctx, textutil::JustFilename(targetPath) + ": no member number left below 10000, its new "
-                                                                "snippets are not added");
+    ctx.observer.Line(textutil::JustFilename(targetPath) +
+                      ": no member number left below 10000, its new snippets are not added\n");
     return;
   }
   const int16_t count =
@@ -141,7 +148,7 @@ void AddMemberToPacket(UpdateContext& ctx, MergeState& merge, const std::string&
     // The numbered file is written and added in the run's own directory, so
     // no file of the operator's is replaced or removed.
     InDirectory private_(ctx.memberDirectory);
-    if (private_.Error() != 0) ctx.stopOnStatus(private_.Error());
+    if (private_.Error() != 0) ctx.StopOnStatus(private_.Error());
     {
       host::DosFile file;
       if (file.Create(memberFile) == 0) {
@@ -156,7 +163,7 @@ void AddMemberToPacket(UpdateContext& ctx, MergeState& merge, const std::string&
     engine.PacketStatus = added;
   }
   engine.SetTitleHook(nullptr);
-  ctx.stopOnStatus(engine.PacketStatus);
+  ctx.StopOnStatus(engine.PacketStatus);
   merge.targetTitle.memberCount = count;
 }
 
@@ -170,31 +177,27 @@ std::string SpeltDirectory(const std::string& directory) {
 }
 
 void MergeRun(UpdateContext& ctx, MergeState& merge) {
-  DrawDirectoryLine(ctx, host::FullPath(ctx.packetDirectory));
   const std::string directory = SpeltDirectory(ctx.packetDirectory);
   merge.memberCounter = 0;
-  ctx.startClock();
-  OpenProgressWindow(ctx, merge.workPacket);
+  ctx.observer.MergeStarted(host::FullPath(ctx.packetDirectory), merge.workPacket);
   for (merge.cursor = merge.workList->head; merge.cursor != nullptr; merge.cursor = merge.cursor->next) {
-    if (console::EatKeyIf(ctx.con, console::key::kEsc)) break;
+    if (ctx.observer.EscapePressed()) break;
     const MemberHeader& header = merge.cursor->header;
     merge.memberCounter++;
-    ShowMemberProgress(ctx, merge.memberCounter, merge.workList->count, header.packetName.Str(),
-                       header.subject.Str());
+    ctx.observer.MemberVisited(merge.memberCounter, merge.workList->count, header.packetName.Str(),
+                               header.subject.Str());
     const std::string packetName = header.packetName.Str();
     // The field is outside data: only a plain 8.3 name is joined to the
     // directory, and never the work packet itself.
     if (!IsPacketFileName(packetName)) {
-      ShowSkippedMember(ctx, "Member " + std::to_string(merge.memberCounter) + " skipped: \"" + packetName +
-                                 "\" is not a packet file name");
+      SkipMember(ctx, merge, packetName, "is not a packet file name");
       continue;
     }
     // The name is a plain 8.3 name (checked above), so joining it cannot
     // leave the directory.
     const std::string target = directory + textutil::UpperStr(packetName);
     if (host::IsSameFile(target, merge.workPacket)) {
-      ShowSkippedMember(ctx, "Member " + std::to_string(merge.memberCounter) + " skipped: \"" + packetName +
-                                 "\" is the work packet");
+      SkipMember(ctx, merge, packetName, "is the work packet");
       continue;
     }
     // The packet is held from its first read to its last write: a program
@@ -212,7 +215,7 @@ void MergeRun(UpdateContext& ctx, MergeState& merge) {
       continue;
     }
     ctx.engine.OpenPacket(merge.workPacket);
-    ctx.stopOnStatus(ctx.engine.PacketStatus);
+    ctx.StopOnStatus(ctx.engine.PacketStatus);
     const size_t length = ExtractPayloadMember(ctx, merge);
     ctx.engine.ClosePacket();
     AddMemberToPacket(ctx, merge, target, length);

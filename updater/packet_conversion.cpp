@@ -5,11 +5,6 @@
 
 #include <algorithm>
 
-#include "console/keyboard.h"
-#include "console/panels.h"
-#include "console/progress_bar.h"
-#include "console/screen_write.h"
-#include "console/window_stack.h"
 #include "engine/content_id.h"
 #include "engine/legacy_archive.h"
 #include "engine/packet_messages.h"
@@ -26,6 +21,7 @@
 #include "textutil/short_string.h"
 #include "updater/message_file.h"
 #include "updater/private_directory.h"
+#include "updater/status_texts.h"
 #include "updater/target_lock.h"
 
 namespace updater {
@@ -33,11 +29,6 @@ namespace updater {
 namespace {
 
 constexpr size_t kLeadBytes = 5;
-// The conversion window and what it shows.
-constexpr int kWindowTop = 18, kWindowLeft = 8, kWindowHeight = 4, kWindowWidth = 63;
-constexpr int kInfoRow = 19, kInfoCol = 10;
-constexpr int kBarRow = 20, kBarCol = 10, kBarWidth = 59;
-constexpr int kTimeRow = 16, kTimeCol = 59;
 
 // The first bytes of a file; false when it cannot be opened.
 bool ReadLead(const std::string& path, uint8_t (&lead)[kLeadBytes], size_t& got) {
@@ -47,10 +38,6 @@ bool ReadLead(const std::string& path, uint8_t (&lead)[kLeadBytes], size_t& got)
   file.Read(lead, kLeadBytes, got);
   file.Close();
   return true;
-}
-
-void ShowTime(UpdateContext& ctx) {
-  console::WriteAt(ctx.con, kTimeRow, kTimeCol, ctx.scheme[role::kHighlight], "Time : " + ctx.elapsedText());
 }
 
 // Abandons an unfinished build however the conversion ends, by a stop
@@ -80,14 +67,17 @@ class BuildGuard {
   bool done_ = false;
 };
 
-// Stops for a failed start of the new packet, with the conversion's texts.
-void StopOnBuildStatus(UpdateContext& ctx, uint16_t code) {
+// The conversion's text for a failed start of the new packet.
+std::string BuildStopText(uint16_t code) {
   switch (status::Base(code)) {
-    case 0: return;
-    case status::kOutOfMemory: ctx.showMessage("Insufficient memory", true); break;
-    case status::kBadFormat: ctx.showMessage("Bad VESK file format", true); break;
-    default: ctx.showMessage("ERROR : " + PacketMessage(code), true); break;
+    case status::kOutOfMemory: return "Insufficient memory";
+    case status::kBadFormat: return "Bad VESK file format";
+    default: return "ERROR : " + PacketMessage(code);
   }
+}
+
+void StopOnBuildStatus(UpdateContext& ctx, uint16_t code) {
+  if (status::Base(code) != status::kOk) ctx.observer.Stop(BuildStopText(code));
 }
 
 // The messages of the old file, each frozen into the new packet as one
@@ -102,17 +92,17 @@ int ConvertMessages(UpdateContext& ctx, message_file::MessageFile& old, uint32_t
   });
   int counter = 0;
   for (uint32_t number = 2; number < recordCount;) {
-    if (const host::DosError error = old.ReadRecord(number, current.bytes)) ctx.stopOnStatus(error);
+    if (const host::DosError error = old.ReadRecord(number, current.bytes)) ctx.StopOnStatus(error);
     const int32_t blockCount = current.BlockCount();
     if (current.OpensMessage() && blockCount > 0) {
       host::DosError error = 0;
       const size_t length = old.ReadMessageText(ctx.textBuffer, number, blockCount, recordCount, error);
-      if (error != 0) ctx.stopOnStatus(error);
+      if (error != 0) ctx.StopOnStatus(error);
       counter++;
       const std::string memberFile = NumberedMemberName(counter);
       contentId = ContentId(ctx.textBuffer.data(), length);
       InDirectory private_(ctx.memberDirectory);
-      if (private_.Error() != 0) ctx.stopOnStatus(private_.Error());
+      if (private_.Error() != 0) ctx.StopOnStatus(private_.Error());
       {
         host::DosFile file;
         if (file.Create(memberFile) == 0) {
@@ -124,11 +114,9 @@ int ConvertMessages(UpdateContext& ctx, message_file::MessageFile& old, uint32_t
       engine.FreezeFile(memberFile, header);
       const uint16_t frozen = engine.PacketStatus;
       textutil::DeleteFile(memberFile);
-      ctx.stopOnStatus(frozen);
+      ctx.StopOnStatus(frozen);
     }
-    ShowTime(ctx);
-    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[role::kHighlight], number, recordCount);
-    ctx.con.Refresh();  // nothing else shows the progress while no key is awaited
+    ctx.observer.ConversionProgress(number, recordCount);
     // Clamped: any step past the last record ends the scan alike.
     number = static_cast<uint32_t>(std::min<int64_t>(int64_t{number} + std::max(blockCount, 1), recordCount));
   }
@@ -169,16 +157,16 @@ uint16_t FinishNewPacket(const std::string& newFile, TitleRecord& title, int mes
 }
 
 // A file that is neither a packet nor a message file (or one whose messages
-// give no member) is kept as it is and named once, on the normal screen.
+// give no member) is kept as it is and named once, in a line of the run.
 bool LeaveAsItIs(UpdateContext& ctx, const std::string& source, const std::string& path) {
-  ctx.checkedClose(source);
-  console::CloseWindowWithEffect(ctx.con);
+  ctx.observer.CloseOldPacket(source);
+  ctx.observer.ConversionEnded();
   // Every packet lies in the packet directory: its name alone tells it, however the path is spelt.
   const std::string name = textutil::JustFilename(path);
   const std::string key = textutil::UpperStr(name);
   if (std::find(ctx.leftAsTheyAre.begin(), ctx.leftAsTheyAre.end(), key) == ctx.leftAsTheyAre.end()) {
     ctx.leftAsTheyAre.push_back(key);
-    ctx.con.Print(name + ": not a packet and not a message file, left as it is\n");
+    ctx.observer.Line(name + ": not a packet and not a message file, left as it is\n");
   }
   return false;
 }
@@ -196,15 +184,14 @@ bool IsFormat30Packet(UpdateContext& ctx, const std::string& path) {
   // is its end byte and title.
   PacketEngine probe;
   probe.OpenPacketForReading(path);
-  if (probe.PacketStatus != 0 && probe.PacketStatus != status::kNotAPacket)
-    ctx.showMessage("Error Check VESK pack", true);
+  if (probe.PacketStatus != 0 && probe.PacketStatus != status::kNotAPacket) ctx.observer.Stop("Error Check VESK pack");
   return probe.PacketStatus == 0;
 }
 
 bool IsWrappedArchive(UpdateContext& ctx, const std::string& path) {
   uint8_t lead[kLeadBytes];
   size_t got = 0;
-  if (!ReadLead(path, lead, got)) ctx.showMessage("Error Extracting VESK pack", true);
+  if (!ReadLead(path, lead, got)) ctx.observer.Stop("Error Extracting VESK pack");
   return LeadIsWrappedArchive(lead, got);
 }
 
@@ -216,7 +203,7 @@ void UnwrapPacket(UpdateContext& ctx, std::string& path) {
   const std::string archive = host::FullPath(path);
   const std::string wanted = textutil::JustFilename(textutil::ForceExtension(archive, "___"));
   const std::string unpacked = textutil::AddBackslash(ctx.memberDirectory) + wanted;
-  console::FlushKeys(ctx.con);
+  ctx.observer.DiscardTypedKeys();
   {
     // Only NAME.___ is taken out, and into the run's own directory: no file
     // beside the packet is created or replaced by another member, and a
@@ -232,14 +219,14 @@ void UnwrapPacket(UpdateContext& ctx, std::string& path) {
     // The status is kept through the notice, so that the stop below names
     // the reader's failure rather than a missing file.
     if (const uint16_t failed = engine.PacketStatus) {
-      ctx.showMessage("ERROR : VESK file. " + PacketMessage(failed), false);
+      ctx.observer.Notice("ERROR : VESK file. " + PacketMessage(failed));
       engine.PacketStatus = failed;
     }
     reader.CloseLegacyPacket();
   }
   if (engine.PacketStatus != 0 || !textutil::FileExists(unpacked)) {
     if (engine.PacketStatus == 0) engine.PacketStatus = status::kPacketExists;  // "Unable to create output file"
-    ctx.showMessage("ERROR : VESK file. " + ctx.statusText(engine.PacketStatus), true);
+    ctx.observer.Stop("ERROR : VESK file. " + StatusText(engine.PacketStatus));
   }
   path = unpacked;
 }
@@ -251,14 +238,7 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
   UnwrapPacket(ctx, source);
   const RemovedAtEnd unwrapped(source == path ? std::string() : source);
 
-  console::OpenPanelWindow(ctx.con,
-                           {.top = kWindowTop, .left = kWindowLeft, .height = kWindowHeight,
-                            .width = kWindowWidth,
-                            .innerAttr = ctx.scheme[role::kBody], .frameAttr = ctx.scheme[role::kBody],
-                            .frameStyle = console::kFrameSingle,
-                            .shadowStyle = console::kShadowTintRight, .effect = console::kEffectExplode},
-                           console::kPanelRaised);
-  console::WindowTitle(ctx.con, 0, console::kTitleCentred, ctx.scheme[role::kTitle], " Convert VESK File ");
+  ctx.observer.ConversionStarted();
   engine.SetFilterHook([](std::string&, MemberHeader&) { return true; });
   const std::string packetName = textutil::JustFilename(path);
 
@@ -269,12 +249,12 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
     engine.PrintNotAPlainFile(newFile);
     StopOnBuildStatus(ctx, status::kAccessDenied);
   }
-  const std::shared_ptr<host::DosFile> oldFile = ctx.checkedOpen(source);
+  const std::shared_ptr<host::DosFile> oldFile = ctx.observer.OpenOldPacket(source);
   message_file::MessageFile old(*oldFile);
   uint32_t recordCount = 0;
-  if (const host::DosError error = old.CountRecords(recordCount)) ctx.stopOnStatus(error);
+  if (const host::DosError error = old.CountRecords(recordCount)) ctx.StopOnStatus(error);
   bool messageFile = false;
-  if (const host::DosError error = old.OpensWithAMessage(recordCount, messageFile)) ctx.stopOnStatus(error);
+  if (const host::DosError error = old.OpensWithAMessage(recordCount, messageFile)) ctx.StopOnStatus(error);
   if (!messageFile) return LeaveAsItIs(ctx, source, path);
 
   message_file::Record first;
@@ -286,22 +266,20 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
     title.title.Assign(info.title);
     title.memberCount = static_cast<int16_t>(info.count);
   }
-  console::WriteAt(ctx.con, kInfoRow, kInfoCol, ctx.scheme[role::kHighlight],
-                   host::ShownPath(path) + " " + std::to_string(info.count) + " items");
+  ctx.observer.ConversionCounted(path, info.count);
 
   int messages = 0;
   {
     engine.BeginBuild(newFile);
     BuildGuard build(engine);
     StopOnBuildStatus(ctx, engine.PacketStatus);
-    ShowTime(ctx);
-    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[role::kHighlight], 0, recordCount);
+    ctx.observer.ConversionProgress(0, recordCount);
     messages = ConvertMessages(ctx, old, recordCount, packetName);
-    console::DrawBar(ctx.con, kBarRow, kBarCol, kBarWidth, ctx.scheme[role::kHighlight], 100, 100);
+    ctx.observer.MessagesConverted();
     build.Finished();
     engine.EndBuild();
   }
-  ctx.stopOnStatus(engine.PacketStatus);
+  ctx.StopOnStatus(engine.PacketStatus);
   if (messages == 0) {
     textutil::DeleteFile(newFile);
     return LeaveAsItIs(ctx, source, path);
@@ -310,13 +288,13 @@ bool ConvertPacket(UpdateContext& ctx, std::string path) {
   // the old file, so the packet appears whole with its title or not at all.
   if (const uint16_t finished = FinishNewPacket(newFile, title, messages)) {
     textutil::DeleteFile(newFile);
-    ctx.stopOnStatus(finished);
+    ctx.StopOnStatus(finished);
   }
-  ctx.checkedClose(source);
+  ctx.observer.CloseOldPacket(source);
   // The new packet replaces the old file in one step: a stop at any moment
   // leaves one of the two under the packet's name.
-  if (const host::DosError error = engine.ReplacePacketWith(newFile, path)) ctx.stopOnStatus(error);
-  console::CloseWindowWithEffect(ctx.con);
+  if (const host::DosError error = engine.ReplacePacketWith(newFile, path)) ctx.StopOnStatus(error);
+  ctx.observer.ConversionEnded();
   ctx.summary.Converted(packetName);
   return true;
 }
@@ -327,7 +305,7 @@ void ConvertRemainingPackets(UpdateContext& ctx) {
   const std::string mask = textutil::JoinPath(ctx.packetDirectory, "*.VSK");
   for (host::DosError error = search.First(mask, host::attr::kAnyFile, found); error == 0;
        error = search.Next(found)) {
-    if (console::EatKeyIf(ctx.con, console::key::kEsc)) break;
+    if (ctx.observer.EscapePressed()) break;
     // A directory of such a name is no packet to convert.
     if (found.attributes & host::attr::kDirectory) continue;
     const std::string path = textutil::JoinPath(ctx.packetDirectory, found.name);

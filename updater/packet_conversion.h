@@ -24,7 +24,7 @@ bool IsWrappedArchive(UpdateContext& ctx, const std::string& path);
 void UnwrapPacket(UpdateContext& ctx, std::string& path);
 // Unwraps and converts one old packet in place. A file that is no message
 // file, or whose messages give no member, is left as it is and named once
-// on the normal screen; returns whether the packet was converted.
+// in a line of the run; returns whether the packet was converted.
 bool ConvertPacket(UpdateContext& ctx, std::string path);
 // Converts every old packet of the packet directory, until an Esc.
 void ConvertRemainingPackets(UpdateContext& ctx);

@@ -1,5 +1,5 @@
 // The updater's hold on one target packet: its write lock from the first
-// read of the packet to its last write, with a notice while another waits.
+// read of the packet to its last write, the observer asked while it waits.
 #pragma once
 #include <string>
 
@@ -9,10 +9,10 @@ namespace updater {
 
 class TargetLock {
  public:
-  // Takes the packet's lock. While another program writes the packet a
-  // notice says so; Esc on a terminal, or VESKWAIT seconds in a script,
-  // gives up and stops the run. A missing packet (after putting back the
-  // old copy an interrupted rewrite left aside) is not found and not made.
+  // Takes the packet's lock. While another program writes the packet the
+  // observer is asked whether to wait on; giving up stops the run. A
+  // missing packet (after putting back the old copy an interrupted rewrite
+  // left aside) is not found and not made.
   TargetLock(UpdateContext& ctx, const std::string& path);
   ~TargetLock();  // lets go
   TargetLock(const TargetLock&) = delete;

@@ -12,7 +12,7 @@ constexpr char kFallbackWorkPacket[] = "GREPVESK.VSK";
 constexpr char kNotesFile[] = "NEWFOR.300";
 
 // Runs the whole sequence for the executable at `ownPath`; the exit code
-// of a run that ends normally (fatal stops end through the context).
+// of a run that ends normally (fatal stops end through the observer).
 int RunUpdate(UpdateContext& ctx, const std::string& ownPath);
 
 }  // namespace updater

@@ -7,24 +7,19 @@
 
 #include "console/console.h"
 #include "engine/packet_engine.h"
-#include "errors/checked_files.h"
 #include "errors/run_time_errors.h"
-#include "host/dos_fs.h"
 #include "host/environment.h"
 #include "host/exit_chain.h"
 #include "host/standard_output.h"
 #include "host/stop_signals.h"
-#include "readerunit/elapsed_clock.h"
-#include "readerunit/packet_directory_search.h"
-#include "updater/private_directory.h"
 #include "readerunit/reader_settings.h"
 #include "readerunit/reader_unit.h"
-#include "updater/status_messages.h"
+#include "updater/private_directory.h"
 #include "updater/update_driver.h"
+#include "updater/update_screens.h"
 
 namespace {
 
-constexpr int32_t kMergeClockSeconds = 2147483647;
 constexpr int kExitUsage = 2;
 constexpr char kUsage[] =
     "usage: vupdate (no arguments)\n"
@@ -60,29 +55,8 @@ int main(int argc, char** argv) {
   }
   const int removeMembers = host::AddExitProcedure([&members] { members.Remove(); });
 
-  updater::UpdateContext ctx(*con, engine, unit.textBuffer);
-  ctx.scheme = readerunit::TheReaderSettings().scheme;
-  ctx.startClock = [&unit] { readerunit::StartClock(unit.clock, kMergeClockSeconds); };
-  ctx.elapsedText = [&unit] { return readerunit::ElapsedText(unit.clock); };
-  ctx.showMessage = [&con, &engine](const std::string& text, bool stop) {
-    // A fatal message also goes to the run's lines, which stay readable on
-    // the normal screen (or in a script's output) once the program has ended.
-    if (stop) con->Print(text + "\n");
-    updater::ShowMessageAndStop(*con, engine, text, stop);
-  };
-  ctx.statusText = [](uint16_t code) { return updater::StatusText(code); };
-  ctx.stopOnStatus = [&ctx](uint16_t code) {
-    if (code != 0) ctx.showMessage(updater::StopText(code), true);
-  };
-  ctx.halt = [](int code) { host::ExitProgram(code); };
-  ctx.findPacketDirectory = [] { return readerunit::FindPacketDirectory(); };
-  ctx.freeSpace = [] { return host::DiskFree("."); };
-  ctx.checkedOpen = [](const std::string& path) {
-    errors::UntypedFile file;
-    errors::CheckedOpenUntyped(path, file, 128);
-    return file.handle;
-  };
-  ctx.checkedClose = [](const std::string& path) { errors::CheckedClose(path); };
+  updater::UpdateScreens screens(*con, engine, readerunit::TheReaderSettings().scheme, unit.clock);
+  updater::UpdateContext ctx(engine, unit.textBuffer, screens);
   ctx.memberDirectory = members.Path();
 
   const int code = updater::RunUpdate(ctx, host::ExecutablePath());

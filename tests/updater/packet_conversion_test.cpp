@@ -3,6 +3,7 @@
 // real peers, and the stops that leave the operator's packet in place.
 #include "updater/packet_conversion.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -20,7 +21,6 @@
 #include "engine/content_id.h"
 #include "engine/keywords.h"
 #include "engine/packet_messages.h"
-#include "errors/checked_files.h"
 #include "errors/run_time_errors.h"
 #include "host/fault_seam.h"
 #include "host/dos_path.h"
@@ -31,11 +31,14 @@
 #include "test_support.h"
 #include "textutil/dates.h"
 #include "updater/message_file.h"
+#include "updater/update_screens.h"
 #include "update_harness.h"
 
 namespace {
 
 using namespace message_file_builder;
+using testing::ElementsAre;
+using testing::StartsWith;
 using update_harness::Harness;
 using update_harness::Stopped;
 using testing_support::ReadFileBytes;
@@ -181,8 +184,16 @@ TEST(ConvertPacket, MessageFileBecomesAPacketOfOneMemberPerMessage) {
   std::vector<Message> messages;
   WriteFileBytes(dir / "CRT.VSK", FortyOneMessages(messages));
   Harness h;
-  updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string()));
+  const std::string path = host::FullPath((dir / "CRT.VSK").string());
+  updater::ConvertPacket(*h.ctx, path);
   EXPECT_TRUE(h.messages.empty());
+  // The window's steps: the claimed count, the scan from record 0, every message converted.
+  const std::vector<std::string>& events = h.recorder.events;
+  ASSERT_GE(events.size(), 5u);
+  EXPECT_THAT(std::vector<std::string>(events.begin(), events.begin() + 3),
+              ElementsAre("conversion started", path + " 7 items", StartsWith("record 0 of ")));
+  EXPECT_THAT(std::vector<std::string>(events.end() - 2, events.end()),
+              ElementsAre("messages converted", "conversion ended"));
 
   const collection_builder::Packet back = ReadPacket(dir / "CRT.VSK");
   EXPECT_EQ(back.title.title.Str(), "Turbo snippets of the month");
@@ -331,7 +342,6 @@ TEST(ConvertPacket, FaultsStopWithTheirTexts) {
     const std::string old = FortyOneMessages(messages);
     WriteFileBytes(dir / "CRT.VSK", old);
     Harness h;
-    h.ProgramStopTexts();
     host::fault::Arm(c.kind, c.nth, host::dos::kOutOfMemory);
     EXPECT_THROW(updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string())), Stopped);
     host::fault::Reset();
@@ -340,9 +350,9 @@ TEST(ConvertPacket, FaultsStopWithTheirTexts) {
   }
 }
 
-// The program's checked open of an old packet that cannot be opened for
-// writing: the disk error box without a retry, and its key ends the run
-// with code 0.
+// The screens open an old packet through the program's checked file table:
+// one that cannot be opened for writing gets the disk error box without a
+// retry, and its key ends the run with code 0.
 TEST(ConvertPacket, AnOldPacketThatCannotBeOpenedShowsTheErrorBox) {
   ScratchDir dir, temp;
   Message m;
@@ -356,17 +366,16 @@ TEST(ConvertPacket, AnOldPacketThatCannotBeOpenedShowsTheErrorBox) {
     setenv("TMPDIR", temp.path().c_str(), 1);
     errors::InstallErrorUnit(con);
     Harness h;
-    h.ctx->checkedOpen = [](const std::string& path) {
-      errors::UntypedFile file;
-      errors::CheckedOpenUntyped(path, file, 128);
-      return file.handle;
-    };
-    updater::ConvertPacket(*h.ctx, "CRT.VSK");
+    readerunit::ElapsedClock clock;
+    updater::UpdateScreens screens(con, h.engine, readerunit::PresetColours(readerunit::ColourPreset::Cyan), clock);
+    updater::UpdateContext ctx(h.engine, h.buffer, screens);
+    ctx.memberDirectory = h.members.Path();
+    updater::ConvertPacket(ctx, "CRT.VSK");
   });
-  // Whole rows 12..19 of the screen: the box without a retry choice.
-  const auto row = [](const std::string& inside) {
-    return std::string(10, ' ') + "│" + inside + "│" + std::string(13, ' ');
-  };
+  // Whole rows 12..19 of the screen: the box without a retry choice, over
+  // the conversion window the screens opened (its edges from row 18).
+  const auto row = [](const std::string& inside, const std::string& left = std::string(10, ' '),
+                      const std::string& right = std::string(13, ' ')) { return left + "│" + inside + "│" + right; };
   const std::string blank(55, ' ');
   EXPECT_EQ(rows, (std::vector<std::string>{
                       row(" Error Source      :  OpenUntypefile - CRT.VSK         "),
@@ -375,8 +384,8 @@ TEST(ConvertPacket, AnOldPacketThatCannotBeOpenedShowsTheErrorBox) {
                       row(blank),
                       row(" Action To Take    :  Print Screen And Call Supervisor "),
                       row(blank),
-                      row("                  Any Key Continues▀                   "),
-                      row("                   ▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄                   "),
+                      row("                  Any Key Continues▀                   ", "       ┌──", "──┐          "),
+                      row("                   ▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄                   ", "       │  ", "  │          "),
                   }));
   EXPECT_EQ(ReadFileBytes(dir / "CRT.VSK"), old);
   EXPECT_FALSE(fs::exists(dir / "CRT.FIL"));
@@ -425,7 +434,8 @@ TEST(ConvertRemainingPackets, OldPacketsOfTheDirectoryUntilAnEsc) {
     EXPECT_EQ(ReadFileBytes(dir / "A.VSK"), converted);
   }
   WriteFileBytes(dir / "A.VSK", old);
-  Harness typed("\x1b", true);  // Esc waiting before the first packet
+  Harness typed;
+  typed.recorder.escapeAtPoll = 1;  // Esc waiting before the first packet
   typed.ctx->packetDirectory = dir.path().string() + "/";
   updater::ConvertRemainingPackets(*typed.ctx);
   EXPECT_EQ(ReadFileBytes(dir / "A.VSK"), old);

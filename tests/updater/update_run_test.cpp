@@ -1,16 +1,19 @@
-// The update run in-process over a scripted console: the payload's place,
+// The update run in-process, observed by a recorder: the payload's place,
 // members merged into a temporary collection under their next numbers,
 // the duplicate and skip rules, the fallback work packet and the stops.
 #include "updater/update_driver.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "collection_builder.h"
 #include "host/fault_seam.h"
+#include "host/status_codes.h"
 #include "message_file_builder.h"
 #include "test_support.h"
 #include "update_harness.h"
@@ -19,6 +22,8 @@
 namespace {
 
 using namespace collection_builder;
+using testing::ElementsAre;
+using testing::StartsWith;
 using testing_support::ReadFileBytes;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
@@ -103,16 +108,28 @@ struct Collection {
     work.Enter();
   }
   // Points the harness's directory search at the packets.
-  void Aim(Harness& h) const { h.packetDirectory = host::FullPath(packets.path().string()) + "\\"; }
+  void Aim(Harness& h) const { h.recorder.packetDirectory = host::FullPath(packets.path().string()) + "\\"; }
 };
 
 TEST(UpdateRun, PayloadMembersJoinTheirPacketsUnderTheNextNumbers) {
   Collection c;
   {
-    Harness h("\r");
+    Harness h;
     c.Aim(h);
     EXPECT_EQ(updater::RunUpdate(*h.ctx, c.updater), 0);
     EXPECT_TRUE(h.messages.empty());
+    // Each step is reported, every payload member as it is visited.
+    EXPECT_THAT(h.recorder.events,
+                ElementsAre("run started", "work list loaded", "packet directory found",
+                            StartsWith("asked for the directory, "), StartsWith("merge into "),
+                            "member 1 of 6 A.VSK Heap sort", "member 2 of 6 B.VSK Quick sort",
+                            "member 3 of 6 D.VSK Sorting strings", "member 4 of 6 C.VSK Shell sort",
+                            "member 5 of 6 C.VSK Shell sort again", "member 6 of 6 A.VSK Already there", "run ended"));
+    EXPECT_EQ(h.printed,
+              "A.VSK: 1 snippet added, 1 already there\n"
+              "B.VSK: 1 snippet added, 0 already there\n"
+              "D.VSK: 1 snippet not added, no such packet in the directory\n"
+              "C.VSK: 1 snippet added, 1 already there\n");
   }
   const Packet a = ReadPacket(c.packets / "A.VSK"), b = ReadPacket(c.packets / "B.VSK"),
                cc = ReadPacket(c.packets / "C.VSK");
@@ -139,7 +156,7 @@ TEST(UpdateRun, PayloadMembersJoinTheirPacketsUnderTheNextNumbers) {
   // A second run finds every identifier and adds nothing.
   const std::string before = ReadFileBytes(c.packets / "A.VSK") + ReadFileBytes(c.packets / "B.VSK") +
                              ReadFileBytes(c.packets / "C.VSK");
-  Harness again("\r");
+  Harness again;
   c.Aim(again);
   EXPECT_EQ(updater::RunUpdate(*again.ctx, c.updater), 0);
   EXPECT_EQ(ReadFileBytes(c.packets / "A.VSK") + ReadFileBytes(c.packets / "B.VSK") +
@@ -151,7 +168,7 @@ TEST(UpdateRun, AnOperatorsNumberedFileInTheWorkingDirectoryIsLeftAlone) {
   Collection c;
   WriteFileBytes(c.work / "0003.PAS", "the operator's own snippet");
   WriteFileBytes(c.packets / "0042.PAS", "another of the operator's");
-  Harness h("\r");
+  Harness h;
   c.Aim(h);
   EXPECT_EQ(updater::RunUpdate(*h.ctx, c.updater), 0);
   EXPECT_EQ(ReadFileBytes(c.work / "0003.PAS"), "the operator's own snippet");
@@ -168,7 +185,7 @@ TEST(UpdateRun, OldTargetsAreConvertedOnTheWayAndAtTheEnd) {
                           std::string(128, ' ');
   WriteFileBytes(c.packets / "A.VSK", old);
   WriteFileBytes(c.packets / "E.VSK", old);  // no payload member: converted at the end
-  Harness h("\r");
+  Harness h;
   c.Aim(h);
   EXPECT_EQ(updater::RunUpdate(*h.ctx, c.updater), 0);
   const Packet a = ReadPacket(c.packets / "A.VSK");
@@ -181,17 +198,63 @@ TEST(UpdateRun, OldTargetsAreConvertedOnTheWayAndAtTheEnd) {
 
 TEST(UpdateRun, EscapeOrACancelledPromptSkipsTheMergeButConvertsTheRest) {
   using namespace message_file_builder;
-  for (const std::string& keys : {std::string("\x1b"), std::string("\r\x1b")}) {
+  const struct {
+    const char* what;
+    std::vector<std::optional<std::string>> answers;
+    int escapeAtPoll;
+    const char* summary;
+  } cases[] = {
+      {"question left with Esc", {std::nullopt}, 0, "No snippets merged: the packet directory was not confirmed\n"},
+      {"Esc before the first member", {}, 1, "Merge stopped by Esc after 0 of 6 snippets\n"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
     Collection c;
     Message m;
     WriteFileBytes(c.packets / "E.VSK", PacketHeader(true, "1", "Old") + MessageBytes(m) + std::string(128, ' '));
     const std::string a = ReadFileBytes(c.packets / "A.VSK");
-    Harness h(keys, true);  // typed keys: the Esc after Enter waits for the merge's poll
+    Harness h;
+    h.recorder.directoryAnswers = k.answers;
+    h.recorder.escapeAtPoll = k.escapeAtPoll;
     c.Aim(h);
     EXPECT_EQ(updater::RunUpdate(*h.ctx, c.updater), 0);
+    EXPECT_EQ(h.printed, k.summary + std::string("E.VSK: converted to format 3.0\n"));
     EXPECT_EQ(ReadFileBytes(c.packets / "A.VSK"), a);
     EXPECT_EQ(ReadPacket(c.packets / "E.VSK").title.memberCount, 1);
     EXPECT_FALSE(fs::exists(c.work / "VESK9411.DDD"));
+  }
+}
+
+TEST(UpdateRun, ADirectoryThatDoesNotExistIsSaidAndAskedAgain) {
+  Collection c;
+  Harness h;
+  c.Aim(h);
+  h.recorder.directoryAnswers = {"NOWHERE", c.packets.path().string()};
+  EXPECT_EQ(updater::RunUpdate(*h.ctx, c.updater), 0);
+  EXPECT_EQ(h.messages, std::vector<std::string>{"Directory not found : NOWHERE"});
+  EXPECT_EQ(ReadPacket(c.packets / "A.VSK").title.memberCount, 3);  // merged after the second answer
+}
+
+TEST(UpdateRun, TheNotesFollowTheSummaryAndNoMemoryForThemEndsTheRun) {
+  for (const bool fit : {true, false}) {
+    SCOPED_TRACE(fit);
+    Collection c;
+    WriteFileBytes(c.work / "NEWFOR.300", "Notes of the month\r\n");
+    Harness h;
+    c.Aim(h);
+    h.recorder.notesShown = fit;
+    if (fit) {
+      EXPECT_EQ(updater::RunUpdate(*h.ctx, c.updater), 0);
+    } else {
+      try {
+        updater::RunUpdate(*h.ctx, c.updater);
+        ADD_FAILURE() << "no stop";
+      } catch (const Stopped& stop) {
+        EXPECT_EQ(std::string(stop.what()), "halt 1");
+      }
+      EXPECT_TRUE(h.printed.ends_with("already there\nNot enough memory.\r\n")) << h.printed;
+    }
+    EXPECT_EQ(h.recorder.events.back(), "notes NEWFOR.300");
   }
 }
 
@@ -202,13 +265,13 @@ TEST(UpdateRun, PacketNamesThatAreNoFileNamesOfTheDirectoryAreSkipped) {
   WritePacket(packets / "A.VSK", {{"A.VSK", "outer\r\n"}});
   const std::string subA = ReadFileBytes(packets / "SUB" / "A.VSK");
   WritePacket(work / "P.VSK", {{"../A.VSK", "up\r\n"}, {"SUB\\A.VSK", "down\r\n"}, {"LONGFILENAME", "long\r\n"},
-                               {"VESK9411.DDD", "itself\r\n"}, {"A.VSK", "fine\r\n"}});
+                               {"VESK9411.DDD", "itself\r\n"}, {"\x1b[2J.VSK", "control\r\n"}, {"A.VSK", "fine\r\n"}});
   const std::string updater = (work / "U.EXE").string();
   WriteFileBytes(updater, MzExecutable(kPages, kLastPage, kImage, ReadFileBytes(work / "P.VSK")));
   fs::remove(work / "P.VSK");
   work.Enter();
-  Harness h("\r");
-  h.packetDirectory = host::FullPath(work.path().string()) + "\\";  // the work file's own directory
+  Harness h;
+  h.recorder.packetDirectory = host::FullPath(work.path().string()) + "\\";  // the work file's own directory
   fs::copy_file(packets / "A.VSK", work / "A.VSK");
   EXPECT_EQ(updater::RunUpdate(*h.ctx, updater), 0);
   EXPECT_EQ(ReadPacket(work / "A.VSK").members.size(), 2u);  // only "fine"
@@ -217,6 +280,9 @@ TEST(UpdateRun, PacketNamesThatAreNoFileNamesOfTheDirectoryAreSkipped) {
   EXPECT_NE(h.printed.find("\"SUB\\A.VSK\" is not a packet file name"), std::string::npos);
   EXPECT_NE(h.printed.find("\"LONGFILENAME\" is not a packet file name"), std::string::npos);
   EXPECT_NE(h.printed.find("\"VESK9411.DDD\" is the work packet"), std::string::npos);
+  // A name's control bytes never reach the terminal.
+  EXPECT_NE(h.printed.find("Member 5 skipped: \"?[2J.VSK\" is not a packet file name\n"), std::string::npos);
+  EXPECT_EQ(h.printed.find('\x1b'), std::string::npos);
 }
 
 TEST(UpdateRun, WithoutAPayloadTheFallbackPacketIsUsedAndKept) {
@@ -226,14 +292,14 @@ TEST(UpdateRun, WithoutAPayloadTheFallbackPacketIsUsedAndKept) {
   WriteFileBytes(updater, MzExecutable(kPages, 0, 153088, ""));
   work.Enter();
   {
-    Harness h("\r");
-    h.packetDirectory = host::FullPath(packets.path().string()) + "\\";
+    Harness h;
+    h.recorder.packetDirectory = host::FullPath(packets.path().string()) + "\\";
     EXPECT_THROW(updater::RunUpdate(*h.ctx, updater), Stopped);
     EXPECT_EQ(h.messages, std::vector<std::string>{"ERROR : GREPVESK.VSK file not found !!"});
   }
   WritePacket(work / "GREPVESK.VSK", {{"A.VSK", "from the fallback\r\n"}});
-  Harness h("\r");
-  h.packetDirectory = host::FullPath(packets.path().string()) + "\\";
+  Harness h;
+  h.recorder.packetDirectory = host::FullPath(packets.path().string()) + "\\";
   EXPECT_EQ(updater::RunUpdate(*h.ctx, updater), 0);
   EXPECT_TRUE(fs::exists(work / "GREPVESK.VSK"));
   EXPECT_EQ(ReadPacket(packets / "A.VSK").members.size(), 2u);
@@ -242,26 +308,25 @@ TEST(UpdateRun, WithoutAPayloadTheFallbackPacketIsUsedAndKept) {
 TEST(UpdateRun, FatalStopsBeforeTheMerge) {
   Collection c;
   {
-    Harness h("\r");
+    Harness h;
     c.Aim(h);
-    h.freeSpace = 1000;
+    h.recorder.freeSpace = 1000;
     EXPECT_THROW(updater::RunUpdate(*h.ctx, c.updater), Stopped);
     const int64_t needed = 2 * int64_t(fs::file_size(c.updater) - kImage);
     EXPECT_EQ(h.messages, std::vector<std::string>{"We Need AT LEAST " + std::to_string(needed) +
                                                    " bytes of FREE disk space"});
   }
   {
-    Harness h("\r");
+    Harness h;
     c.Aim(h);
-    h.freeSpace = int64_t{5} << 40;  // more than 32 bits hold
+    h.recorder.freeSpace = int64_t{5} << 40;  // more than 32 bits hold
     EXPECT_EQ(updater::RunUpdate(*h.ctx, c.updater), 0);
   }
   {
     // A read of the payload failing for want of memory stops with its text.
     const std::string a = ReadFileBytes(c.packets / "A.VSK");
-    Harness h("\r");
+    Harness h;
     c.Aim(h);
-    h.ProgramStopTexts();
     host::fault::Arm(host::fault::Kind::Read, 3, host::dos::kOutOfMemory);
     EXPECT_THROW(updater::RunUpdate(*h.ctx, c.updater), Stopped);
     host::fault::Reset();
@@ -270,13 +335,14 @@ TEST(UpdateRun, FatalStopsBeforeTheMerge) {
   }
   // A payload that is no packet stops on the engine's status.
   WriteFileBytes(c.updater, MzExecutable(kPages, kLastPage, kImage, "not a packet at all"));
-  Harness h("\r");
+  Harness h;
   c.Aim(h);
   try {
     updater::RunUpdate(*h.ctx, c.updater);
     ADD_FAILURE() << "no stop";
   } catch (const Stopped& stop) {
-    EXPECT_EQ(std::string(stop.what()), "status 9965");
+    EXPECT_EQ(std::string(stop.what()), "ERROR : BAD VESK file format");
+    EXPECT_EQ(h.engine.PacketStatus, status::kNotAPacket);
   }
 }
 
