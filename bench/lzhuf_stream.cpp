@@ -8,10 +8,10 @@
 
 namespace {
 
-class StdioSource : public lzhuf::BlockSource {
+class StdioSource : public ByteSource {
  public:
   explicit StdioSource(std::FILE* file) : file_(file) {}
-  host::DosError ReadBlock(uint8_t* buffer, size_t capacity, size_t& got) override {
+  host::DosError Read(uint8_t* buffer, size_t capacity, size_t& got) override {
     got = std::fread(buffer, 1, capacity, file_);
     return std::ferror(file_) ? 30 : 0;
   }
@@ -20,10 +20,10 @@ class StdioSource : public lzhuf::BlockSource {
   std::FILE* file_;
 };
 
-class StdioSink : public lzhuf::BlockSink {
+class StdioSink : public ByteSink {
  public:
   explicit StdioSink(std::FILE* file) : file_(file) {}
-  host::DosError WriteBlock(const uint8_t* data, size_t count) override {
+  host::DosError Write(const uint8_t* data, size_t count) override {
     return std::fwrite(data, 1, count, file_) == count ? 0 : 101;
   }
 

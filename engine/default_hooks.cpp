@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/compression_methods.h"
 #include "engine/packet_writer.h"
 #include "host/dos_file.h"
 #include "host/status_codes.h"
@@ -53,7 +54,8 @@ bool NewerThanMember(const std::string& name, const MemberHeader& header) {
 
 bool ShowFreezeResult(const PacketEngine& engine, const MemberHeader& header, uint16_t code) {
   if (status::Base(code) != status::kOk) return false;
-  if (header.MethodDigit() == '0') {
+  const CompressionMethod* method = FindMethod(header.method);
+  if (method != nullptr && method->storesContent) {
     engine.Print("\r  Stored (100%)\n");
   } else {
     const uint64_t percent =

@@ -38,7 +38,7 @@ constexpr PositionTables kDecodeTables = BuildDecodeTables();
 
 const PositionTables& DecodeTables() { return kDecodeTables; }
 
-void LzhufDecoder::StartInput(host::DosFile& source, uint32_t packedSize) {
+void LzhufDecoder::StartInput(ByteSource& source, uint32_t packedSize) {
   source_ = &source;
   // The bit buffer reads up to eight bytes past the stream's end.
   readSize_ = std::clamp<size_t>(size_t{packedSize} + sizeof(uint64_t), kSmallestRead, kInputSize);
@@ -191,14 +191,14 @@ inline size_t LzhufDecoder::CopyMatch(size_t fill, unsigned position, unsigned l
 }
 
 // Hands the output on and keeps the last N bytes as the ring.
-uint16_t LzhufDecoder::FlushWindow(size_t& fill, DecodedOutput& out) {
-  const uint16_t status = out.Flush(window_ + N, fill - N);
+uint16_t LzhufDecoder::FlushWindow(size_t& fill, ByteSink& sink) {
+  const uint16_t status = sink.Write(window_ + N, fill - N);
   std::memmove(window_, window_ + fill - N, N);
   fill = N;
   return status;
 }
 
-uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t packedSize, uint32_t unpackedSize, DecodedOutput& out) {
+uint16_t LzhufDecoder::Decode(ByteSource& source, uint32_t packedSize, uint32_t unpackedSize, ByteSink& sink) {
   // The ring starts as spaces up to its write index N - F, where the window's
   // output begins. The last F ring bytes are not written before the stream's
   // first bytes land there; zeroed, a stream that reads them early decodes
@@ -233,25 +233,11 @@ uint16_t LzhufDecoder::Melt(host::DosFile& source, uint32_t packedSize, uint32_t
       if (status != 0) return status;
     }
     if (fill >= kFlushAt) [[unlikely]] {
-      status = FlushWindow(fill, out);
+      status = FlushWindow(fill, sink);
       if (status == 0) status = readStatus_;
       if (status != 0) return status;
     }
   }
-  if (fill > N) status = out.Flush(window_ + N, fill - N);
+  if (fill > N) status = sink.Write(window_ + N, fill - N);
   return status != 0 ? status : readStatus_;
-}
-
-uint16_t LzhufDecoder::Unstore(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out) {
-  uint32_t remaining = unpackedSize;
-  while (remaining > 0) {
-    const size_t want = std::min<size_t>(kOutputSize, remaining);
-    size_t got = 0;
-    uint16_t status = source.Read(window_, want, got);
-    if (status == 0 && got < want) status = host::dos::kDiskReadError;
-    if (status == 0) status = out.Flush(window_, want);
-    if (status != 0) return status;
-    remaining -= static_cast<uint32_t>(want);
-  }
-  return 0;
 }

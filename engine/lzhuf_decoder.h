@@ -1,21 +1,12 @@
-// The LZHUF decoder of methods "-vk1-" and "-lh1-" and the stored copy of
-// "-vk0-" and "-lh0-", working in fixed buffers.
+// The LZHUF decoder of methods "-vk1-" and "-lh1-", working in fixed
+// buffers from a byte source into a byte sink.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/lzhuf_code_table.h"
 #include "engine/lzhuf_tree.h"
-#include "host/dos_file.h"
-
-// Where decoded blocks go; returns a status (0 to go on).
-class DecodedOutput {
- public:
-  virtual uint16_t Flush(const uint8_t* data, size_t length) = 0;
-
- protected:
-  ~DecodedOutput() = default;
-};
+#include "engine/member_codec.h"
 
 // The position code tables: for every 8-bit prefix, the upper six position
 // bits it codes and that code's length.
@@ -25,7 +16,7 @@ struct PositionTables {
 };
 const PositionTables& DecodeTables();
 
-class LzhufDecoder {
+class LzhufDecoder final : public MemberDecoder {
  public:
   // Large blocks: reads and writes of 4 KiB each made the kernel a good
   // part of an extraction.
@@ -33,16 +24,14 @@ class LzhufDecoder {
   static constexpr size_t kSmallestRead = 4096;
   static constexpr size_t kOutputSize = 256 * 1024;
 
-  // Decodes `unpackedSize` bytes from `source` at its current position; the
-  // last match may overshoot by up to F - 1 bytes, which reach `out` too.
+  // Decodes `unpackedSize` bytes of the stream in `source`; the last match
+  // may overshoot by up to F - 1 bytes, which reach `sink` too.
   // `packedSize` sizes the reads: a small member reads 4 KiB at a time, as
   // a stream that runs past its member's end does, a large one 64 KiB.
-  uint16_t Melt(host::DosFile& source, uint32_t packedSize, uint32_t unpackedSize, DecodedOutput& out);
-  // Copies `unpackedSize` bytes; a short read is 100.
-  uint16_t Unstore(host::DosFile& source, uint32_t unpackedSize, DecodedOutput& out);
-  // True when the last Melt stopped early because its stream ran past the
-  // end of the file (more zero bytes taken than the bit buffer can hold).
-  bool RanPastEnd() const { return zeroBytesFed_ > sizeof(uint64_t); }
+  uint16_t Decode(ByteSource& source, uint32_t packedSize, uint32_t unpackedSize, ByteSink& sink) override;
+  // True when the last Decode stopped early because its stream ran past the
+  // end of its source (more zero bytes taken than the bit buffer can hold).
+  bool RanPastEnd() const override { return zeroBytesFed_ > sizeof(uint64_t); }
 
  private:
   // The bit buffer, left-aligned, and how many of its bits are the
@@ -64,19 +53,19 @@ class LzhufDecoder {
   // member on.
   static constexpr int64_t kTableFrom = 16 * 1024;
 
-  void StartInput(host::DosFile& source, uint32_t packedSize);
+  void StartInput(ByteSource& source, uint32_t packedSize);
   void Refill(Bits& bits);
   Bits RefillFromSource(Bits bits);
   int DecodeChar(Bits& bits);
   void CountSymbol(int symbol, const uint16_t* path, int depth);
   int DecodePosition(Bits& bits);
   size_t CopyMatch(size_t fill, unsigned position, unsigned length);
-  uint16_t FlushWindow(size_t& fill, DecodedOutput& out);
+  uint16_t FlushWindow(size_t& fill, ByteSink& sink);
 
   HuffmanTree tree_;
   TopCodeTable codes_;
   bool tableOn_ = false;
-  host::DosFile* source_ = nullptr;
+  ByteSource* source_ = nullptr;
   size_t readSize_ = kInputSize;
   size_t inCount_ = 0, inPos_ = 0;
   bool inputEnded_ = false;

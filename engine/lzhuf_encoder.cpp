@@ -34,7 +34,7 @@ static_assert(kPositionCodes.code[1] == 0x20 && kPositionCodes.code[4] == 0x50 &
 
 }  // namespace
 
-void Encoder::StartStream(BlockSink& sink) {
+void Encoder::StartStream(ByteSink& sink) {
   sink_ = &sink;
   putbuf_ = 0;
   putlen_ = 0;
@@ -102,7 +102,7 @@ void Encoder::PutByte(uint8_t byte) {
 
 void Encoder::FlushOutput() {
   if (outFill_ > 0 && status_ == 0) {
-    const host::DosError error = sink_->WriteBlock(outBuf_.data(), outFill_);
+    const host::DosError error = sink_->Write(outBuf_.data(), outFill_);
     if (error != 0) status_ = error;
   }
   outFill_ = 0;

@@ -34,7 +34,7 @@ struct WorkersStop {
 
 }  // namespace
 
-uint16_t Encoder::Encode(BlockSource& source, uint32_t size, BlockSink& sink, ProgressReport* progress) {
+uint16_t Encoder::Encode(ByteSource& source, uint32_t size, ByteSink& sink, ProgressReport* progress) {
   StartStream(sink);
   source_ = &source;
   remaining_ = size;
@@ -114,7 +114,7 @@ void Encoder::ReadChunk(uint64_t& read) {
     size_t got = 0;
     uint8_t* block = matches_.InputAt(read);
     if (capacity > 0) {
-      const host::DosError error = source_->ReadBlock(block, capacity, got);
+      const host::DosError error = source_->Read(block, capacity, got);
       if (error != 0) {
         // Kept until the parse gets there: a stop or a write failure
         // before that point is what the member reports.

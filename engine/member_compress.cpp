@@ -14,20 +14,17 @@ std::string StoredMemberName(const PacketEngine& engine, const std::string& file
 
 namespace {
 
-// The input again from its start, unchanged, in place of a stream that came out larger.
-void CopyStored(PacketEngine& engine, host::DosFile& input) {
+// The input again from its start, by the storing method, in place of a
+// stream that came out larger; the content read the first time is what the
+// header describes.
+void StoreInstead(PacketEngine& engine, host::DosFile& input) {
   RewriteState& rw = WriterState(engine);
   engine.PacketStatus = input.Seek(0);
-  uint32_t remaining = rw.UnpackedSize;
-  uint8_t* buffer = rw.Buffers->copy.data();
-  while (remaining > 0 && engine.PacketStatus == 0) {
-    const size_t want = std::min<size_t>(remaining, rw.Buffers->copy.size());
-    size_t got = 0;
-    engine.PacketStatus = input.Read(buffer, want, got);
-    if (engine.PacketStatus == 0 && got < want) engine.PacketStatus = host::dos::kDiskReadError;
-    if (engine.PacketStatus == 0) engine.PacketStatus = rw.OutputFile.Write(buffer, want);
-    remaining -= static_cast<uint32_t>(want);
-  }
+  if (engine.PacketStatus != 0) return;
+  FileSource source(input);
+  FileSink sink(rw.OutputFile);
+  engine.PacketStatus =
+      rw.Buffers->codecs.EncoderFor(StoringMethod())->Encode(source, rw.UnpackedSize, sink, nullptr);
 }
 
 // The header in front of the data: the file's stamp, the hook's fields, the
@@ -42,7 +39,7 @@ void WriteMemberHeader(PacketEngine& engine, host::DosFile& input, const std::st
 
   const auto setLayout = [&] {
     header.headerSize = static_cast<uint8_t>(packet::kHeaderSizeBase + name.size());
-    header.SetMethod("-vk1-");
+    header.SetMethod(CompressingMethod().name);
     header.packedSize = rw.CodeSize;
     header.unpackedSize = rw.UnpackedSize;
     header.fileName.Assign(name);
@@ -62,13 +59,13 @@ void WriteMemberHeader(PacketEngine& engine, host::DosFile& input, const std::st
 
   if (rw.CodeSize > rw.UnpackedSize) {
     engine.PacketStatus = rw.OutputFile.Seek(rw.MemberStart + packet::kHeaderOverhead + name.size());
-    if (engine.PacketStatus == 0) CopyStored(engine, input);
+    if (engine.PacketStatus == 0) StoreInstead(engine, input);
     if (engine.PacketStatus != 0) return;
     rw.CodeSize = rw.UnpackedSize;
     header.packedSize = rw.UnpackedSize;
-    header.method[3] = '0';
+    header.SetMethod(StoringMethod().name);
   }
-  if (rw.UnpackedSize == 0) header.method[3] = '0';
+  if (rw.UnpackedSize == 0) header.SetMethod(StoringMethod().name);
   header.headerChecksum = HeaderChecksum(header);
 
   std::array<uint8_t, 257> onDisk{};
@@ -138,9 +135,9 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
   rw.Crc = 0;
   rw.UnpackedSize = 0;
   if (engine.PacketStatus == 0 && unpacked > 0) {
-    lzhuf::Encoder& encoder = rw.Buffers->encoder;
-    lzhuf::FileSource source(input);
-    lzhuf::FileSink sink(rw.OutputFile);
+    MemberEncoder& encoder = *rw.Buffers->codecs.EncoderFor(CompressingMethod());
+    FileSource source(input);
+    FileSink sink(rw.OutputFile);
     engine.PacketStatus = encoder.Encode(source, unpacked, sink, &rw.Progress);
     rw.CodeSize = encoder.CodeSize();
     rw.Crc = encoder.Crc();

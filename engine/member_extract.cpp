@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "engine/compression_methods.h"
 #include "engine/crc16.h"
-#include "engine/lzhuf_decoder.h"
 #include "engine/packet_engine.h"
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
@@ -17,13 +17,13 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// Every flushed block: CRC, count, file or sink, then the progress hook.
-class ExtractOutput final : public DecodedOutput {
+// Every decoded block: CRC, count, file or sink, then the progress hook.
+class ExtractOutput final : public ByteSink {
  public:
   ExtractOutput(host::DosFile* file, const OutputSinkFn& sink, const ProgressFn& progress, uint32_t total)
       : file_(file), sink_(sink), progress_(progress), total_(total) {}
 
-  uint16_t Flush(const uint8_t* data, size_t length) override {
+  host::DosError Write(const uint8_t* data, size_t length) override {
     crc_ = Crc16Update(crc_, data, length);
     written_ += static_cast<uint32_t>(length);
     if (file_ != nullptr) {
@@ -80,20 +80,32 @@ void PacketEngine::ExtractMember(const DirectoryEntry& entry, const std::string&
 }
 
 void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& request, const std::string& outputName) {
-  const std::string name = textutil::CutTo(outputName, textutil::kPathCapacity);
-  if (!decoder_) decoder_.reset(new (std::nothrow) LzhufDecoder);
-  if (!decoder_) {
-    PacketStatus = host::dos::kOutOfMemory;
-    return;
-  }
-  LzhufDecoder* const decoder = decoder_.get();
   PacketStatus = source.Seek(request.dataPos);
   if (PacketStatus != 0) return;
+  FileSource data(source);
+  Extract(data, request, outputName, &source);
+}
+
+void PacketEngine::Extract(ByteSource& data, const ExtractRequest& request, const std::string& outputName,
+                           const host::DosFile* container) {
+  const std::string name = textutil::CutTo(outputName, textutil::kPathCapacity);
+  // An unknown method is refused once its output is made, as a failed
+  // decode would be.
+  const CompressionMethod* method = FindMethod(request.method);
+  MemberDecoder* decoder = nullptr;
+  if (method != nullptr) {
+    if (!codecs_) codecs_.reset(new (std::nothrow) MethodCodecs);
+    if (codecs_) decoder = codecs_->DecoderFor(*method);
+    if (decoder == nullptr) {
+      PacketStatus = host::dos::kOutOfMemory;
+      return;
+    }
+  }
 
   const bool toFile = !OutputSink;
   host::OutsideOutput output;
   if (toFile) {
-    const host::DosError error = CreateOutputFile(output, name, &source);
+    const host::DosError error = CreateOutputFile(output, name, container);
     if (error != 0) {
       const bool keep = error == status::kPathNotFound || error == status::kInvalidDrive ||
                         error == status::kDiskWriteError || error == status::kDriveNotReady;
@@ -103,11 +115,8 @@ void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& requ
   }
 
   ExtractOutput sink(toFile ? &output.File() : nullptr, OutputSink, ProgressHook, request.unpackedSize);
-  switch (request.methodDigit) {
-    case '0': PacketStatus = decoder->Unstore(source, request.unpackedSize, sink); break;
-    case '1': PacketStatus = decoder->Melt(source, request.packedSize, request.unpackedSize, sink); break;
-    default: PacketStatus = status::kUnknownMethod; break;
-  }
+  PacketStatus = decoder != nullptr ? decoder->Decode(data, request.packedSize, request.unpackedSize, sink)
+                                    : status::kUnknownMethod;
 
   if (toFile) {
     // The date goes on the descriptor written; a failed output goes, and a
@@ -118,8 +127,8 @@ void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& requ
     else
       output.Discard();
   }
-  // A stream cut short at the end of the file counts as a CRC failure: the
+  // A stream cut short at the end of its data counts as a CRC failure: the
   // partial output is kept, as for any other mismatch.
-  const bool cutShort = request.methodDigit == '1' && decoder->RanPastEnd();
+  const bool cutShort = decoder != nullptr && decoder->RanPastEnd();
   if (PacketStatus == 0 && (cutShort || sink.Crc() != request.crc16)) PacketStatus = status::kBadCrc;
 }

@@ -1,7 +1,7 @@
 // The engine object: construction, the option word with its lock mask and
 // where its lines are written.
 #include "engine/packet_engine.h"
-#include "engine/lzhuf_decoder.h"
+#include "engine/compression_methods.h"
 #include "engine/packet_writer.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // The packet engine: the open packet, its read cursor, the status word, the
 // option word with its lock mask and the program's hook slots.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,7 +41,7 @@ using LockWaitFn = std::function<bool(const std::string& packetName, int64_t wai
 // What an extraction needs of a member, whichever container it comes from.
 struct ExtractRequest {
   uint32_t dataPos = 0;
-  char methodDigit = '0';  // '0' stored, '1' LZHUF
+  std::array<char, 5> method{};  // the header's, found in the method table
   uint32_t packedSize = 0;
   uint32_t unpackedSize = 0;
   uint16_t crc16 = 0;
@@ -54,7 +55,7 @@ template <typename Header>
 ExtractRequest ExtractRequestFor(const Header& header, uint32_t dataPos) {
   ExtractRequest request;
   request.dataPos = dataPos;
-  request.methodDigit = header.MethodDigit();
+  request.method = header.method;
   request.packedSize = header.packedSize;
   request.unpackedSize = header.unpackedSize;
   request.crc16 = header.crc16;
@@ -65,7 +66,8 @@ ExtractRequest ExtractRequestFor(const Header& header, uint32_t dataPos) {
 
 // Work buffers and state of a rewrite; defined with the writer.
 struct RewriteState;
-class LzhufDecoder;
+class MethodCodecs;
+class ByteSource;
 
 class PacketEngine {
  public:
@@ -227,10 +229,14 @@ class PacketEngine {
   // OpenPacket's work on PacketName once a leftover has been seen to.
   void OpenPacketFile(host::OpenMode mode = host::OpenMode::ReadWrite);
 
+  // The decoding of a member's data from `data` to the output, a file
+  // unless the OutputSink is set; `container` is the file read, when one is.
+  void Extract(ByteSource& data, const ExtractRequest& request, const std::string& outputName,
+               const host::DosFile* container);
+
   uint16_t options_ = 0;
   ReadAhead readAhead_;
   host::FileLock packetLock_;
-  // Made by the first extraction and kept for the next: its buffers are
-  // large, and most members small.
-  std::unique_ptr<LzhufDecoder> decoder_;
+  // The decoders, made by the first extraction and kept for the next.
+  std::unique_ptr<MethodCodecs> codecs_;
 };

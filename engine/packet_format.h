@@ -1,10 +1,12 @@
 // The packet's on-disk records: member header and title record, encoded and
 // decoded field by field at fixed little-endian offsets, and their checks.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/short_string.h"
 
@@ -52,7 +54,7 @@ struct MemberHeader {
   uint16_t crc16 = 0;
 
   char MethodDigit() const { return method[3]; }
-  void SetMethod(const char (&text)[6]) { std::copy(text, text + 5, method.begin()); }
+  void SetMethod(std::string_view name) { std::copy_n(name.begin(), method.size(), method.begin()); }
 };
 
 // The 129-byte title record; only the last one in a file counts.

@@ -171,6 +171,9 @@ void PacketEngine::BeginRewrite() {
   rw.Active = true;
   rw.AbortOnExit = host::AddExitProcedure([this] { AbortRewrite(); });
   rw.Buffers.reset(new (std::nothrow) RewriteBuffers);
+  if (rw.Buffers && (!rw.Buffers->codecs.EncoderFor(CompressingMethod()) ||
+                     !rw.Buffers->codecs.EncoderFor(StoringMethod())))
+    rw.Buffers.reset();
   if (!rw.Buffers) {
     AbortRewrite();
     PacketStatus = host::dos::kOutOfMemory;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/lzhuf_encoder.h"
+#include "engine/compression_methods.h"
 #include "engine/packet_engine.h"
 #include "host/dos_file.h"
 #include "host/file_lock.h"
@@ -17,10 +17,10 @@
 constexpr status::Code kMemberNameTaken = status::kFileExists;
 constexpr status::Code kLeftoverExists = status::kFileExists;
 
-// Buffers a rewrite allocates at its start and releases at its end.
+// Buffers a rewrite allocates at its start and releases at its end: the
+// encoders of the methods it writes, made when it starts.
 struct RewriteBuffers {
-  lzhuf::Encoder encoder;             // ring, match trees, Huffman tree, I/O blocks
-  std::array<uint8_t, 4096> copy{};   // member copies and stored data
+  MethodCodecs codecs;
 };
 
 struct RewriteState {
@@ -42,7 +42,7 @@ struct RewriteState {
   int RemoveOnFatal = 0;
   bool ProgressOn = false;
   bool BuildOpen = false;
-  lzhuf::ProgressReport Progress;  // the step may be changed by the progress hook
+  ProgressReport Progress;  // the step may be changed by the progress hook
   std::unique_ptr<RewriteBuffers> Buffers;
   // The member FreezeFile is writing: where it starts, its compressed size and CRC.
   int64_t MemberStart = 0;

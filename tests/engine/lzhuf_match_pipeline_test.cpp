@@ -43,7 +43,7 @@ struct Result {
 Result Compress(lzhuf::Encoder& encoder, int workers, StringSource& source, uint32_t size, StringSink& sink,
                 uint32_t stopAfter = UINT32_MAX) {
   Result result;
-  lzhuf::ProgressReport progress;
+  ProgressReport progress;
   progress.step = 1;  // a call for every symbol
   progress.report = [&](uint32_t done) {
     result.progress.push_back(done);
@@ -233,7 +233,7 @@ TEST(LzhufMatchPipeline, WorkersThatCannotStartLeaveTheWorkToTheCaller) {
     encoder.SetWorkers(6);
     StringSource source(text);
     StringSink sink;
-    lzhuf::ProgressReport progress;
+    ProgressReport progress;
     int threads = 0;
     progress.report = [&](uint32_t) {
       if (threads == 0) threads = ThreadsNow();
@@ -262,7 +262,7 @@ TEST(LzhufMatchPipeline, SignalsReachTheCallingThreadOnly) {
   encoder.SetWorkers(3);
   StringSource source(text);
   StringSink sink;
-  lzhuf::ProgressReport progress;
+  ProgressReport progress;
   bool sent = false;
   progress.report = [&](uint32_t) {
     if (sent) return true;

@@ -1,16 +1,16 @@
-// In-memory input and output for driving the LZHUF encoder in tests, with
+// In-memory input and output for driving the codecs in tests, with
 // a read or write that fails on request and a count of the calls.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "engine/lzhuf_encoder.h"
+#include "engine/byte_stream.h"
 
-class StringSource : public lzhuf::BlockSource {
+class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string data) : data_(std::move(data)) {}
-  host::DosError ReadBlock(uint8_t* buffer, size_t capacity, size_t& got) override {
+  host::DosError Read(uint8_t* buffer, size_t capacity, size_t& got) override {
     if (++reads == failingRead) return failure;
     got = std::min(capacity, data_.size() - pos_);
     std::copy_n(data_.data() + pos_, got, buffer);
@@ -26,9 +26,9 @@ class StringSource : public lzhuf::BlockSource {
   size_t pos_ = 0;
 };
 
-class StringSink : public lzhuf::BlockSink {
+class StringSink : public ByteSink {
  public:
-  host::DosError WriteBlock(const uint8_t* data, size_t count) override {
+  host::DosError Write(const uint8_t* data, size_t count) override {
     if (++writes == failingWrite) return failure;
     bytes.append(reinterpret_cast<const char*>(data), count);
     return 0;

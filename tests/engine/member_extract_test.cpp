@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/lzhuf_decoder.h"
+#include "engine/stored_copy.h"
 #include "engine/packet_engine.h"
 #include "host/dos_fs.h"
 #include "host/fault_seam.h"
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 const std::string kTwentyA("\xF6\xCE\x00\x00", 4);
 const std::string kHello("\xFA\x7C\x7F\x18\x7F\xB9\x50\x28", 8);
 // Content is read and handed on in blocks of this size.
-constexpr uint32_t kBlock = LzhufDecoder::kOutputSize;
+constexpr uint32_t kBlock = StoredCopy::kBlockSize;
+static_assert(kBlock == LzhufDecoder::kOutputSize);
 constexpr uint32_t kOverTwoBlocks = 2 * kBlock + 1000;
 
 class ExtractTest : public ::testing::Test {
@@ -215,7 +217,7 @@ TEST_F(ExtractTest, StreamRunningPastTheFileEndStopsThere) {
   host::DosFile source;
   ASSERT_EQ(source.Open((dir_ / "TINY.BIN").string(), host::OpenMode::ReadOnly), 0);
   ExtractRequest request;
-  request.methodDigit = '1';
+  request.method = {'-', 'v', 'k', '1', '-'};
   request.unpackedSize = 0xFFFFFFF0u;
   engine_.ExtractFrom(source, request, "HUGE.TXT");
   EXPECT_EQ(engine_.PacketStatus, status::kBadCrc);
@@ -244,8 +246,8 @@ std::string InitialCode(int symbol) {
   return bits;
 }
 
-struct CollectedOutput final : DecodedOutput {
-  uint16_t Flush(const uint8_t* data, size_t length) override {
+struct CollectedOutput final : ByteSink {
+  host::DosError Write(const uint8_t* data, size_t length) override {
     bytes.append(reinterpret_cast<const char*>(data), length);
     return 0;
   }
@@ -263,9 +265,10 @@ TEST_F(ExtractTest, EveryMemberStartsFromTheSameRing) {
   ASSERT_EQ(second.Open("EARLY.BIN", host::OpenMode::ReadOnly), 0);
   auto decoder = std::make_unique<LzhufDecoder>();
   CollectedOutput a, b;
-  ASSERT_EQ(decoder->Melt(first, static_cast<uint32_t>(kTwentyA.size()), 20, a), 0);
+  FileSource firstData(first), secondData(second);
+  ASSERT_EQ(decoder->Decode(firstData, static_cast<uint32_t>(kTwentyA.size()), 20, a), 0);
   ASSERT_EQ(a.bytes, std::string(20, 'a'));
-  ASSERT_EQ(decoder->Melt(second, static_cast<uint32_t>(early.size()), 3, b), 0);
+  ASSERT_EQ(decoder->Decode(secondData, static_cast<uint32_t>(early.size()), 3, b), 0);
   EXPECT_EQ(b.bytes, std::string(3, '\0'));
 }
 

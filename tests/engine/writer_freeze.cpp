@@ -84,12 +84,12 @@ TEST_F(WriterFreeze, EqualSizesStayCompressed) {
     std::mt19937 rng(seed);
     std::string candidate;
     for (int i = 0; i < 8; ++i) candidate.push_back(static_cast<char>('a' + rng() % 3));
-    struct : lzhuf::BlockSink {
-      host::DosError WriteBlock(const uint8_t*, size_t) override { return 0; }
+    struct : ByteSink {
+      host::DosError Write(const uint8_t*, size_t) override { return 0; }
     } sink;
-    struct Source : lzhuf::BlockSource {
+    struct Source : ByteSource {
       std::string d;
-      host::DosError ReadBlock(uint8_t* b, size_t c, size_t& got) override {
+      host::DosError Read(uint8_t* b, size_t c, size_t& got) override {
         got = std::min(c, d.size());
         std::copy_n(d.data(), got, b);
         d.erase(0, got);
