@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/little_endian.h"
 #include "engine/member_extract.h"
 #include "host/dos_fs.h"
 #include "textutil/short_string.h"
 
-using namespace legacy;
+using namespace level0;
 
 void FreeLegacyDirectory(LegacyDirectory& dir) {
   for (LegacyEntry* entry = dir.head; entry != nullptr;) {
@@ -53,7 +52,7 @@ void LegacyArchive::CloseLegacyPacket() {
   if (file_.IsOpen()) file_.Close();
 }
 
-bool LegacyArchive::ReadLegacyHeader(LegacyHeader& header, uint32_t& dataPos) {
+bool LegacyArchive::ReadLegacyHeader(Level0Header& header, uint32_t& dataPos) {
   engine_.PacketStatus = 0;
   // Size byte, checksum, the fixed fields, the longest name a size byte
   // allows and the CRC-16.
@@ -61,7 +60,7 @@ bool LegacyArchive::ReadLegacyHeader(LegacyHeader& header, uint32_t& dataPos) {
   size_t got = 0;
   engine_.PacketStatus = file_.ReadAt(cursor_, bytes, kFixedHeaderBytes, got);
   if (engine_.PacketStatus != 0) return false;
-  if (got >= 1 && bytes[off::kHeaderSize] == 0) return false;
+  if (got >= 1 && bytes[off::kHeaderSize] == kEndByte) return false;
   if (got < kFixedHeaderBytes) {
     engine_.PacketStatus = host::dos::kDiskReadError;
     return false;
@@ -79,25 +78,14 @@ bool LegacyArchive::ReadLegacyHeader(LegacyHeader& header, uint32_t& dataPos) {
     return false;
   }
 
-  header.headerSize = bytes[off::kHeaderSize];
-  header.headerChecksum = bytes[off::kChecksum];
-  std::copy_n(bytes + off::kMethod, 5, header.method.begin());
-  header.packedSize = GetLe32(bytes + off::kPackedSize);
-  header.unpackedSize = GetLe32(bytes + off::kUnpackedSize);
-  header.time = GetLe16(bytes + off::kTime);
-  header.date = GetLe16(bytes + off::kDate);
-  header.attribute = bytes[off::kAttribute];
-  header.level = bytes[off::kLevel];
-  header.fileName.Assign(std::string_view(reinterpret_cast<const char*>(bytes + off::kName), nameLength));
-  header.crc16 = GetLe16(bytes + off::kName + nameLength);
+  header = DecodeLevel0Header(bytes);
 
   const int64_t data = cursor_ + static_cast<int64_t>(kHeaderOverhead + nameLength);
   cursor_ = data + header.packedSize;
-  uint8_t sum = 0;
-  for (size_t i = off::kMethod; i < kHeaderOverhead + nameLength; i++) sum = static_cast<uint8_t>(sum + bytes[i]);
   // A name the record cannot hold would be cut into another name; data
   // positions past 32 bits cannot be members of an archive this reader knows.
-  if (sum != header.headerChecksum || nameLength > decltype(header.fileName)::kCapacity || data > UINT32_MAX) {
+  if (Level0Checksum(bytes, nameLength) != header.headerChecksum || nameLength > decltype(header.fileName)::kCapacity ||
+      data > UINT32_MAX) {
     engine_.PacketStatus = status::kBadFormat;
     return false;
   }
@@ -108,7 +96,7 @@ bool LegacyArchive::ReadLegacyHeader(LegacyHeader& header, uint32_t& dataPos) {
 void LegacyArchive::LoadLegacyDirectory(LegacyDirectory& dir, const MaskList* selection) {
   cursor_ = firstHeaderPos_;
   const MaskList everything;
-  LegacyHeader header;
+  Level0Header header;
   uint32_t dataPos = 0;
   while (ReadLegacyHeader(header, dataPos)) {
     if (!MatchesSelection(header.fileName.Str(), selection != nullptr ? *selection : everything)) continue;

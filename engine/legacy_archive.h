@@ -1,46 +1,18 @@
 // The reader of LZH level-0 archives that wrap old packets: its own file and
 // header walk beside the open packet, extracting members to files.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/list_owner.h"
+#include "engine/lzh_level0.h"
 #include "engine/masks.h"
 #include "engine/packet_engine.h"
-#include "engine/short_string.h"
 #include "host/dos_file.h"
-
-namespace legacy {
-constexpr size_t kFixedHeaderBytes = 22;  // through the name length byte
-constexpr size_t kHeaderSizeBase = 22;    // size byte = 22 + name length
-constexpr size_t kHeaderOverhead = 24;    // on-disk header bytes besides the name
-constexpr size_t kSearchBytes = 2048;
-namespace off {
-constexpr size_t kHeaderSize = 0, kChecksum = 1, kMethod = 2, kPackedSize = 7, kUnpackedSize = 11, kTime = 15,
-                 kDate = 17, kAttribute = 19, kLevel = 20, kNameLength = 21, kName = 22;
-}  // namespace off
-}  // namespace legacy
-
-struct LegacyHeader {
-  uint8_t headerSize = 0;
-  uint8_t headerChecksum = 0;
-  std::array<char, 5> method{};  // "-lh0-" or "-lh1-"
-  uint32_t packedSize = 0;
-  uint32_t unpackedSize = 0;
-  uint16_t time = 0;
-  uint16_t date = 0;
-  uint8_t attribute = 0;
-  uint8_t level = 0;
-  ShortString<79> fileName;
-  uint16_t crc16 = 0;
-
-  char MethodDigit() const { return method[3]; }
-};
 
 struct LegacyEntry {
   LegacyEntry* next = nullptr;
-  LegacyHeader header;
+  Level0Header header;
   uint32_t dataPos = 0;
   uint8_t selected = 1;
 };
@@ -68,7 +40,7 @@ class LegacyArchive {
   void OpenLegacyPacket(const std::string& name);
   void CloseLegacyPacket();
   // The header at the cursor; false at the end byte (status 0) or on error.
-  bool ReadLegacyHeader(LegacyHeader& header, uint32_t& dataPos);
+  bool ReadLegacyHeader(Level0Header& header, uint32_t& dataPos);
   void LoadLegacyDirectory(LegacyDirectory& dir, const MaskList* selection);
   void ExtractLegacyMember(const LegacyEntry& entry, const std::string& outputName);
   void ExtractLegacyFiles(const std::string& mask);

@@ -203,7 +203,7 @@ TEST(LegacyArchive, ReadsBesideAnOpenPacketAndWritesFilesEvenWithASink) {
   LegacyArchive reader(engine);
   reader.OpenLegacyPacket("T.LZH");
   ASSERT_EQ(engine.PacketStatus, 0);
-  LegacyHeader header;
+  Level0Header header;
   uint32_t dataPos = 0;
   ASSERT_TRUE(reader.ReadLegacyHeader(header, dataPos));
   EXPECT_EQ(header.fileName.Str(), "A.TXT");

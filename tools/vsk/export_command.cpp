@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "engine/compression_methods.h"
+#include "engine/lzh_level0.h"
 #include "tools/vsk/commands.h"
-#include "tools/vsk/lzh_level0.h"
 #include "tools/vsk/shown_text.h"
 
 namespace vsk {
@@ -56,6 +59,15 @@ class ArchiveFile {
   int fd_ = -1;
 };
 
+constexpr uint8_t kLzhAttribute = 0x20;  // archive bit, as DOS archivers store it
+
+// The LZH method that carries a member's data unchanged; null for one no
+// LZH tool knows.
+const CompressionMethod* LzhMethodOf(const MemberHeader& member) {
+  const CompressionMethod* method = FindMethod(member.method);
+  return method != nullptr && !method->lzhName.empty() ? method : nullptr;
+}
+
 // Why a member cannot be exported, or "": its method has no LZH name, or its
 // data do not decode to their CRC-16 (an archive LZH tools would refuse).
 std::string ExportProblem(PacketEngine& engine, const WalkedMember& member) {
@@ -63,6 +75,22 @@ std::string ExportProblem(PacketEngine& engine, const WalkedMember& member) {
     return "method " + std::string(member.header.method.data(), member.header.method.size()) +
            " has no LZH counterpart";
   return DecodeMember(engine, member, [](const uint8_t*, size_t) {});
+}
+
+// The level-0 header of a member whose method LZH tools know: its LZH
+// method, sizes, time stamp, name and CRC-16.
+std::string ArchiveHeaderOf(const MemberHeader& member) {
+  Level0Header header;
+  const std::string_view method = LzhMethodOf(member)->lzhName;
+  std::copy(method.begin(), method.end(), header.method.begin());
+  header.packedSize = member.packedSize;
+  header.unpackedSize = member.unpackedSize;
+  header.time = member.time;
+  header.date = member.date;
+  header.attribute = kLzhAttribute;
+  header.fileName = member.fileName;
+  header.crc16 = member.crc16;
+  return EncodeLevel0Header(header);
 }
 
 }  // namespace
@@ -98,7 +126,7 @@ int RunExport(const Invocation& invocation) {
   }
   std::vector<uint8_t> buffer(64 * 1024);
   for (const WalkedMember& member : walk.members) {
-    const std::string header = Level0Header(member.header);
+    const std::string header = ArchiveHeaderOf(member.header);
     if (!archive.Write(header.data(), header.size())) return ReportProblem(target, "write failed"), kExitProblem;
     uint64_t left = member.header.packedSize;
     int64_t at = member.dataPos;
@@ -114,8 +142,7 @@ int RunExport(const Invocation& invocation) {
       at += static_cast<int64_t>(got);
     }
   }
-  const uint8_t endByte = 0;
-  if (!archive.Write(&endByte, 1) || !archive.Commit()) return ReportProblem(target, "write failed"), kExitProblem;
+  if (!archive.Write(&level0::kEndByte, 1) || !archive.Commit()) return ReportProblem(target, "write failed"), kExitProblem;
   WriteOut(target + ": " + std::to_string(walk.members.size()) + " members\n");
   return kExitOk;
 }
