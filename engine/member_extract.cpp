@@ -3,6 +3,7 @@
 // and the clean-up rules for failed extractions.
 #include "engine/member_extract.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -76,7 +77,11 @@ host::DosError PacketEngine::CreateOutputFile(host::OutsideOutput& output, const
 }
 
 void PacketEngine::ExtractMember(const DirectoryEntry& entry, const std::string& outputName) {
-  ExtractFrom(PacketFile, ExtractRequestFor(entry.header, entry.dataPos), outputName);
+  const ExtractRequest request = ExtractRequestFor(entry.header, entry.dataPos);
+  if (memory_ == nullptr) return ExtractFrom(PacketFile, request, outputName);
+  const size_t from = std::min<size_t>(request.dataPos, memorySize_);
+  MemorySource data(memory_ + from, memorySize_ - from);
+  Extract(data, request, outputName, nullptr);
 }
 
 void PacketEngine::ExtractFrom(host::DosFile& source, const ExtractRequest& request, const std::string& outputName) {

@@ -131,6 +131,10 @@ class PacketEngine {
   // (a write-protected packet still lists) and nothing on disk is changed,
   // not even a leftover of an interrupted rewrite.
   void OpenPacketForReading(const std::string& name);
+  // OpenPacketForReading of a packet's bytes in memory, kept by the caller
+  // while the packet is open: the walk, the title and the extraction read
+  // them as they would the file. Nothing can be written to it.
+  void OpenPacketInMemory(const std::string& name, const uint8_t* bytes, size_t size);
   void CreatePacket(const std::string& name);
   void ClosePacket();
   // The header at NextHeaderPos; false at the end byte (status 0) or on error.
@@ -228,6 +232,13 @@ class PacketEngine {
   void ForgetReadAhead() { readAhead_.fileName.clear(); }
   // OpenPacket's work on PacketName once a leftover has been seen to.
   void OpenPacketFile(host::OpenMode mode = host::OpenMode::ReadWrite);
+  // The first member header among the packet's leading bytes, or 9965.
+  void FindFirstMember(const uint8_t* lead, size_t got);
+  // The open packet's bytes, from its file or from memory.
+  bool PacketIsOpen() const { return memory_ != nullptr || PacketFile.IsOpen(); }
+  const std::string& PacketSourceName() const { return memory_ != nullptr ? PacketName : PacketFile.Name(); }
+  host::DosError ReadPacketAt(int64_t position, uint8_t* buffer, size_t count, size_t& got);
+  host::DosError PacketSize(int64_t& size) const;
 
   // The decoding of a member's data from `data` to the output, a file
   // unless the OutputSink is set; `container` is the file read, when one is.
@@ -235,6 +246,8 @@ class PacketEngine {
                const host::DosFile* container);
 
   uint16_t options_ = 0;
+  const uint8_t* memory_ = nullptr;  // the packet's bytes when it is read from memory
+  size_t memorySize_ = 0;
   ReadAhead readAhead_;
   host::FileLock packetLock_;
   // The decoders, made by the first extraction and kept for the next.

@@ -36,11 +36,40 @@ void PacketEngine::OpenPacketFile(host::OpenMode mode) {
   size_t got = 0;
   PacketStatus = PacketFile.Read(lead.data(), lead.size(), got);
   if (PacketStatus != 0) return;
-  if (FindPacketStart(lead.data(), got, FirstHeaderPos)) {
+  FindFirstMember(lead.data(), got);
+}
+
+void PacketEngine::OpenPacketInMemory(const std::string& name, const uint8_t* bytes, size_t size) {
+  ClosePacket();
+  PacketName = textutil::CutTo(name, textutil::kPathCapacity);
+  NewPacket = false;
+  DisplayWidth = 80;
+  memory_ = bytes;
+  memorySize_ = size;
+  PacketStatus = 0;
+  FindFirstMember(bytes, std::min(size, kHeaderSearchBytes));
+}
+
+void PacketEngine::FindFirstMember(const uint8_t* lead, size_t got) {
+  if (FindPacketStart(lead, got, FirstHeaderPos)) {
     NextHeaderPos = FirstHeaderPos;
   } else {
     PacketStatus = status::kNotAPacket;
   }
+}
+
+host::DosError PacketEngine::ReadPacketAt(int64_t position, uint8_t* buffer, size_t count, size_t& got) {
+  if (memory_ == nullptr) return PacketFile.ReadAt(position, buffer, count, got);
+  const size_t from = static_cast<size_t>(std::clamp<int64_t>(position, 0, static_cast<int64_t>(memorySize_)));
+  got = std::min(count, memorySize_ - from);
+  std::copy_n(memory_ + from, got, buffer);
+  return 0;
+}
+
+host::DosError PacketEngine::PacketSize(int64_t& size) const {
+  if (memory_ == nullptr) return PacketFile.Size(size);
+  size = static_cast<int64_t>(memorySize_);
+  return 0;
 }
 
 void PacketEngine::CreatePacket(const std::string& name) {
@@ -98,6 +127,8 @@ bool PacketEngine::ReadsWhole(const std::string& name) {
 
 void PacketEngine::ClosePacket() {
   ForgetReadAhead();
+  memory_ = nullptr;
+  memorySize_ = 0;
   if (PacketFile.IsOpen()) PacketFile.Close();
 }
 
@@ -111,7 +142,7 @@ bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
   ReadAhead& ra = readAhead_;
   const int64_t end = ra.start + static_cast<int64_t>(ra.length);
   const bool atFileEnd = ra.length < ra.capacity;
-  if (!ra.fileName.empty() && ra.fileName == PacketFile.Name() && PacketFile.IsOpen() && position >= ra.start &&
+  if (!ra.fileName.empty() && ra.fileName == PacketSourceName() && PacketIsOpen() && position >= ra.start &&
       (position + static_cast<int64_t>(want) <= end || (atFileEnd && position <= end)))
     return true;
   ForgetReadAhead();
@@ -124,10 +155,10 @@ bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
     PacketStatus = host::dos::kOutOfMemory;
     return false;
   }
-  PacketStatus = PacketFile.ReadAt(position, ra.bytes.get(), ra.capacity, ra.length);
+  PacketStatus = ReadPacketAt(position, ra.bytes.get(), ra.capacity, ra.length);
   if (PacketStatus != 0) return false;
   ra.start = position;
-  ra.fileName = PacketFile.Name();
+  ra.fileName = PacketSourceName();
   return true;
 }
 
@@ -172,7 +203,7 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
   const int64_t readEnd = readAhead_.start + static_cast<int64_t>(readAhead_.length);
   int64_t fileSize = readEnd;
   if (readAhead_.length == readAhead_.capacity && dataEnd > readEnd) {
-    PacketStatus = PacketFile.Size(fileSize);
+    PacketStatus = PacketSize(fileSize);
     if (PacketStatus != 0) return false;
   }
   // Data reaching past the end of the file (or of 32-bit positions) would
@@ -192,15 +223,14 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
 
 void PacketEngine::ReadTitle(TitleRecord& title) {
   title = DefaultTitle();
-  if (!PacketFile.IsOpen()) return;
+  if (!PacketIsOpen()) return;
   int64_t size = 0;
-  host::DosError error = PacketFile.Size(size);
+  host::DosError error = PacketSize(size);
   if (error == 0 && size == 0) return;
   TitleRecordBytes bytes{};
   if (error == 0 && size < static_cast<int64_t>(kTitleRecordSize)) error = host::dos::kDiskReadError;
-  if (error == 0) error = PacketFile.Seek(size - static_cast<int64_t>(kTitleRecordSize));
   size_t got = 0;
-  if (error == 0) error = PacketFile.Read(bytes.data(), bytes.size(), got);
+  if (error == 0) error = ReadPacketAt(size - static_cast<int64_t>(kTitleRecordSize), bytes.data(), bytes.size(), got);
   if (error == 0 && got < bytes.size()) error = host::dos::kDiskReadError;
   if (error != 0) {
     if (PacketStatus == 0) PacketStatus = error;

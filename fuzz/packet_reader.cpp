@@ -1,32 +1,14 @@
-// Fuzz target: any bytes as a packet file: open it, read its title, load
-// its directory and extract every member into an output sink.
-#include <unistd.h>
-
+// Fuzz target: any bytes as a packet, read from memory: open it, read its
+// title, load its directory and extract every member into an output sink.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "engine/packet_engine.h"
-#include "fuzz/scratch_dir.h"
-
-namespace {
-
-const std::string& PacketPath() {
-  static const std::string path = (fuzz_support::ScratchDir("packet_reader") / "FUZZ.VSK").string();
-  return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    std::ofstream out(PacketPath(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  PacketEngine engine;
-  engine.OpenPacket(PacketPath());
+  // One engine for every input, as a reader keeps one from packet to packet.
+  static PacketEngine engine;
+  engine.OpenPacketInMemory("FUZZ.VSK", data, size);
   if (engine.PacketStatus == 0) {
     TitleRecord title;
     engine.ReadTitle(title);
@@ -41,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (DirectoryEntry* entry = dir->head; entry != nullptr; entry = entry->next) {
       engine.ExtractMember(*entry, entry->header.fileName.Str());
     }
+    engine.SetOutputSink(nullptr);
   }
   engine.ClosePacket();
   return 0;

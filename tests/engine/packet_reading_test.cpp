@@ -1,11 +1,14 @@
-// Opening and creating packets, the header walk, title records, and the
-// hostile packets the walk must refuse without reading outside the record.
+// Opening and creating packets, the header walk, title records, the
+// hostile packets the walk must refuse without reading outside the record,
+// and a packet read from memory as from its file.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/list_owner.h"
 #include "engine/packet_engine.h"
 #include "host/fault_seam.h"
 #include "packet_builder.h"
@@ -305,3 +308,45 @@ TEST(HostilePackets, WalkEndsWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// What reading a packet gives: the walk, the title, and each member's
+// extraction status and text, in order.
+std::string ReadingOf(PacketEngine& engine) {
+  std::string seen = "open " + std::to_string(engine.PacketStatus) + "\n";
+  if (engine.PacketStatus != 0) return seen;
+  TitleRecord title;
+  engine.ReadTitle(title);
+  seen += "title " + title.title.Str() + " " + std::to_string(engine.PacketStatus) + "\n";
+  engine.PacketStatus = 0;
+  OwnedDirectory dir;
+  engine.LoadDirectory(dir, nullptr);
+  seen += "walk " + std::to_string(dir->count) + " " + std::to_string(engine.PacketStatus) + "\n";
+  std::string text;
+  engine.SetOutputSink([&](const uint8_t* data, size_t n) { text.append(reinterpret_cast<const char*>(data), n); });
+  for (const DirectoryEntry* e = dir->head; e != nullptr; e = e->next) {
+    text.clear();
+    engine.ExtractMember(*e, "");
+    seen += e->header.fileName.Str() + " " + std::to_string(engine.PacketStatus) + " " + text + "\n";
+  }
+  engine.SetOutputSink(nullptr);
+  return seen;
+}
+
+}  // namespace
+
+TEST(PacketInMemory, ReadsAsTheFileReads) {
+  std::vector<std::filesystem::path> files{std::filesystem::path(FIXTURES_DIR) / "packets" / "snippets.vsk"};
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(FIXTURES_DIR) / "hostile"))
+    files.push_back(e.path());
+  files.push_back(std::filesystem::path(SOURCE_ROOT) / "README.md");  // no packet at all
+  for (const auto& file : files) {
+    PacketEngine fromFile, fromMemory;
+    fromFile.OpenPacketForReading(file.string());
+    const std::string bytes = ReadFileBytes(file);
+    fromMemory.OpenPacketInMemory(file.filename().string(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                                  bytes.size());
+    EXPECT_EQ(ReadingOf(fromMemory), ReadingOf(fromFile)) << file;
+  }
+}
