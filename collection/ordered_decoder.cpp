@@ -111,7 +111,7 @@ bool DecodeAlone(const std::vector<DecodeJob>& jobs, const DecodeCalls& calls) {
 class ParallelRun {
  public:
   ParallelRun(const std::vector<DecodeJob>& jobs, const DecodeCalls& calls, size_t threads)
-      : jobs_(jobs), calls_(calls), results_(jobs.size()), ahead_(threads * kAheadPerThread) {
+      : jobs_(jobs), calls_(calls), results_(jobs.size()), threads_(threads), ahead_(threads * kAheadPerThread) {
     const host::SignalsBlocked blocked;
     try {
       for (size_t i = 0; i < threads; ++i) workers_.emplace_back(&ParallelRun::Work, this);
@@ -133,6 +133,10 @@ class ParallelRun {
     for (size_t i = 0; i < jobs_.size(); ++i) {
       std::unique_lock lock(mutex_);
       awaited_ = i;
+      // Workers waiting for room get it all at once before the delivery
+      // waits itself: woken one delivery at a time, their wake-ups would
+      // pace the whole run.
+      if (!results_[i].ready && workersWaiting_ > 0) roomMade_.notify_all();
       while (!results_[i].ready) {
         if (jobDone_.wait_for(lock, kWaitingEvery) != std::cv_status::timeout) continue;
         lock.unlock();
@@ -143,12 +147,12 @@ class ParallelRun {
       Result result = std::move(results_[i]);
       lock.unlock();
       if (host::StopPending() || !calls_.deliver(i, result.status, result.reader.get())) return false;
-      // One job delivered makes room for one more: one worker is woken, not all.
+      // Room is handed out a thread's worth at a time, not job by job.
       lock.lock();
       delivered_ = i + 1;
-      const bool wake = workersWaiting_ > 0;
+      const bool wake = workersWaiting_ > 0 && delivered_ % threads_ == 0;
       lock.unlock();
-      if (wake) roomMade_.notify_one();
+      if (wake) roomMade_.notify_all();
     }
     return true;
   }
@@ -189,6 +193,7 @@ class ParallelRun {
   const std::vector<DecodeJob>& jobs_;
   const DecodeCalls& calls_;
   std::vector<Result> results_;
+  const size_t threads_;
   const size_t ahead_;
   std::mutex mutex_;
   std::condition_variable jobDone_, roomMade_;
