@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "engine/packet_messages.h"
-#include "tools/vsk/commands.h"
 #include "tools/vsk/member_selection.h"
+#include "tools/vsk/reporting.h"
 #include "tools/vsk/shown_text.h"
 
 namespace vsk {

@@ -13,7 +13,7 @@
 
 #include "engine/compression_methods.h"
 #include "engine/lzh_level0.h"
-#include "tools/vsk/commands.h"
+#include "tools/vsk/reporting.h"
 #include "tools/vsk/shown_text.h"
 
 namespace vsk {

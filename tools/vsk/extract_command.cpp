@@ -3,8 +3,8 @@
 #include "collection/member_names.h"
 #include "engine/packet_messages.h"
 #include "host/dos_fs.h"
-#include "tools/vsk/commands.h"
 #include "tools/vsk/member_selection.h"
+#include "tools/vsk/reporting.h"
 
 namespace vsk {
 namespace {

@@ -7,7 +7,7 @@
 #include "collection/member_match.h"
 #include "collection/packet_files.h"
 #include "engine/packet_messages.h"
-#include "tools/vsk/commands.h"
+#include "tools/vsk/reporting.h"
 #include "tools/vsk/shown_text.h"
 
 namespace vsk {

@@ -2,34 +2,14 @@
 // "--" ends them, and for search it also ends the sources.
 #include "tools/vsk/invocation.h"
 
-#include <map>
+#include "tools/vsk/command_registry.h"
 
 namespace vsk {
-namespace {
-
-// The options each subcommand takes besides --help.
-const std::map<std::string, std::vector<std::string>>& OptionsByCommand() {
-  static const std::map<std::string, std::vector<std::string>> table = {
-      {"list", {"--json"}},   {"test", {}},           {"extract", {"-d", "--force"}},
-      {"cat", {"--utf8", "--raw"}}, {"search", {"--json"}}, {"export", {"--force"}},
-      {"grep", {"-i", "-l"}},
-  };
-  return table;
-}
-
-bool Takes(const std::string& command, const std::string& option) {
-  const auto found = OptionsByCommand().find(command);
-  if (found == OptionsByCommand().end()) return false;
-  for (const std::string& known : found->second)
-    if (known == option) return true;
-  return false;
-}
-
-}  // namespace
 
 bool ParseInvocation(int argc, char** argv, Invocation& invocation, std::string& error) {
   int i = 1;
   if (i < argc && argv[i][0] != '-') invocation.command = argv[i++];
+  const Command* command = FindCommand(invocation.command);
   bool optionsEnded = false;
   for (; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -42,7 +22,7 @@ bool ParseInvocation(int argc, char** argv, Invocation& invocation, std::string&
       invocation.sourcesEnd = static_cast<int>(invocation.operands.size());
     } else if (arg == "--help" || arg == "-h") {
       invocation.help = true;
-    } else if (!Takes(invocation.command, arg)) {
+    } else if (!TakesOption(command, arg)) {
       error = "unknown option " + arg;
       return false;
     } else if (arg == "-d") {

@@ -1,6 +1,6 @@
 // vsk list: the title and member lines of each packet, or JSON documents.
-#include "tools/vsk/commands.h"
 #include "tools/vsk/member_lines.h"
+#include "tools/vsk/reporting.h"
 
 namespace vsk {
 

@@ -1,9 +1,10 @@
 // Problem lines on standard error and text on standard output for every
 // subcommand; a packet that cannot be walked is described in one place.
+#include "tools/vsk/reporting.h"
+
 #include <cstdio>
 
 #include "engine/packet_messages.h"
-#include "tools/vsk/commands.h"
 #include "tools/vsk/shown_text.h"
 
 namespace vsk {

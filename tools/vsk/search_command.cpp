@@ -3,8 +3,8 @@
 #include "collection/member_match.h"
 #include "collection/packet_files.h"
 #include "host/dos_fs.h"
-#include "tools/vsk/commands.h"
 #include "tools/vsk/member_lines.h"
+#include "tools/vsk/reporting.h"
 #include "tools/vsk/shown_text.h"
 
 namespace vsk {

@@ -8,7 +8,7 @@
 
 #include "collection/collection_visit.h"
 #include "engine/content_id.h"
-#include "tools/vsk/commands.h"
+#include "tools/vsk/reporting.h"
 #include "tools/vsk/shown_text.h"
 
 namespace vsk {

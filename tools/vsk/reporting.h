@@ -1,5 +1,5 @@
-// The subcommands of `vsk`, each a function of the parsed invocation that
-// returns the exit code, and the reporting they share.
+// The reporting every `vsk` subcommand shares: problems on standard error,
+// text on standard output, and why a packet could not be walked.
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,16 +13,8 @@ using collection::DecodeMember;
 using collection::EntryOf;
 using collection::PacketWalk;
 using collection::TitleState;
-using collection::WalkPacket;
 using collection::WalkedMember;
-
-int RunList(const Invocation& invocation);
-int RunTest(const Invocation& invocation);
-int RunExtract(const Invocation& invocation);
-int RunCat(const Invocation& invocation);
-int RunSearch(const Invocation& invocation);
-int RunExport(const Invocation& invocation);
-int RunGrep(const Invocation& invocation);
+using collection::WalkPacket;
 
 // "vsk: WHERE: WHAT" on standard error; both parts shown by the outside-data rule.
 void ReportProblem(std::string_view where, std::string_view what);
