@@ -1,5 +1,21 @@
+# The layers are held by the build: a folder's headers are reached only
+# through an include root of its own, which holds a link to that folder alone.
+# A target sees its own folder and the folders of the libraries it links
+# (each passes its root on to what links it), so an include of a folder it
+# does not declare below it does not compile.
+function(add_include_root target scope)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "-" root_name ${folder})
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${root_name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # One static library per subsystem folder: every *.cpp of the folder except
-# the program entry points (*_main.cpp), which become executables.
+# the program entry points (*_main.cpp), which become executables. DEPS are
+# the libraries of the layers below that its files include.
 function(add_subsystem name)
   cmake_parse_arguments(SUB "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -7,11 +23,11 @@ function(add_subsystem name)
   list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    add_include_root(${name} PUBLIC)
     target_link_libraries(${name} PUBLIC ${SUB_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    add_include_root(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${SUB_DEPS})
   endif()
 endfunction()
