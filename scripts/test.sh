@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The whole test suite: the layer check, a normal build, a sanitizer build,
-# and every fuzz target run briefly on its seed corpus. Fails when any part
-# fails.
+# The whole test suite: the layer and format checks, a normal build, a
+# sanitizer build, and every fuzz target run briefly on its seed corpus.
+# Fails when any part fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 
-echo "== layers"
+echo "== layers and format"
 "$root/scripts/check_layers.sh"
+"$root/scripts/check_format.sh"
 
 echo "== normal build and tests"
 "$root/scripts/build.sh" "$root/build/release" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=OFF -DBUILD_FUZZ=OFF \
