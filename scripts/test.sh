@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite: the layer and format checks, a normal build, a
-# sanitizer build, and every fuzz target run briefly on its seed corpus.
-# Fails when any part fails.
+# The whole test suite: the layer and format checks, a normal build, the
+# clang-tidy checks, a sanitizer build, and every fuzz target run briefly on
+# its seed corpus. Fails when any part fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -15,6 +15,9 @@ echo "== normal build and tests"
 "$root/scripts/build.sh" "$root/build/release" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=OFF -DBUILD_FUZZ=OFF \
   -DBUILD_TESTS=ON -DBUILD_BENCH=ON
 ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure --no-tests=error
+
+echo "== clang-tidy"
+"$root/scripts/check_tidy.sh" "$root/build/tidy"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 "$root/scripts/build.sh" "$root/build/sanitize" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON \
