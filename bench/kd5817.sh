@@ -5,7 +5,7 @@
 # the ratios against base64 (its median over ours).
 set -euo pipefail
 build=$(cd "$1" && pwd)
-kd="$build/encoder/kd5817"
+kd="$build/kd5817/kd5817"
 [ -x "$kd" ] || { echo "no kd5817 in $build" >&2; exit 1; }
 for tool in hyperfine base64 uuencode uudecode /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }

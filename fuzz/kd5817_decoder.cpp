@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "encoder/block_decoder.h"
-#include "encoder/cleanup.h"
-#include "encoder/header_scan.h"
-#include "encoder/kd_run.h"
-#include "encoder/text_source.h"
+#include "kd5817/block_decoder.h"
+#include "kd5817/cleanup.h"
+#include "kd5817/header_scan.h"
+#include "kd5817/kd_run.h"
+#include "kd5817/text_source.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ build="$root/build/demo"
 "$root/scripts/build.sh" "$build" -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF >/dev/null
 vesk="$build/archiver/vesk"
 tool="$build/tools/vsk/vsk"  # reads packets: list, test, extract
-kd5817="$build/encoder/kd5817"
+kd5817="$build/kd5817/kd5817"
 vpayload="$build/tools/vpayload/vpayload"
 vupdate="$build/updater/vupdate"
 work=$(mktemp -d)
