@@ -61,7 +61,7 @@ struct Scratch {
 };
 
 void Run(kd::Mode mode, const std::string& text) {
-  kd::Console console(-1);
+  kd::RunText console(-1);
   NoKeys keys;
   kd::KdRun run(console, keys);
   run.options.mode = mode;

@@ -6,15 +6,15 @@
 
 #include "host/standard_output.h"
 #include "kd5817/command_line.h"
-#include "kd5817/console.h"
 #include "kd5817/kd_run.h"
 #include "kd5817/run_sequence.h"
+#include "kd5817/run_text.h"
 #include "kd5817/stdin_key_source.h"
 
 int main(int argc, char** argv) {
   host::CheckStandardOutputAtExit("kd5817");
   kd::InstallSignalPath();
-  kd::Console console;
+  kd::RunText console;
   kd::StdinKeySource keys;
   kd::KdRun run(console, keys);
 

@@ -8,15 +8,15 @@
 #include "host/dos_file.h"
 #include "host/outside_output.h"
 #include "kd5817/command_line.h"
-#include "kd5817/console.h"
 #include "kd5817/key_source.h"
+#include "kd5817/run_text.h"
 
 namespace kd {
 
 struct KdRun {
-  explicit KdRun(Console& console, KeySource& keys) : console(console), keys(keys) {}
+  explicit KdRun(RunText& console, KeySource& keys) : console(console), keys(keys) {}
 
-  Console& console;
+  RunText& console;
   KeySource& keys;
   Options options;
 

@@ -29,7 +29,7 @@ class PromptScope {
 
 }  // namespace
 
-std::optional<char> AskKey(Console& console, KeySource& keys, bool decoding) {
+std::optional<char> AskKey(RunText& console, KeySource& keys, bool decoding) {
   PromptScope scope(keys);
   keys.DiscardWaiting();
   for (;;) {
@@ -45,7 +45,7 @@ std::optional<char> AskKey(Console& console, KeySource& keys, bool decoding) {
   }
 }
 
-std::optional<std::string> ReadFileName(Console& console, KeySource& keys) {
+std::optional<std::string> ReadFileName(RunText& console, KeySource& keys) {
   PromptScope scope(keys);
   std::string text;
   size_t column = 1;

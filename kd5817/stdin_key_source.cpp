@@ -8,7 +8,7 @@
 #include "host/exit_chain.h"
 #include "host/raw_keys.h"
 #include "host/stop_signals.h"
-#include "kd5817/console.h"
+#include "kd5817/run_text.h"
 
 namespace kd {
 namespace {

@@ -66,7 +66,7 @@ struct TestRun {
 // Mode T over `text`, kept whole or read piece by piece.
 TestRun RunTestOf(const std::string& text, bool whole) {
   FILE* capture = std::tmpfile();
-  Console console(fileno(capture));
+  RunText console(fileno(capture));
   NoKeys keys;
   KdRun run(console, keys);
   run.options.mode = Mode::Test;

@@ -24,7 +24,7 @@ struct Outcome {
 // One whole run in the current directory, the way the program runs it.
 Outcome RunWhole(Mode mode, const std::string& path) {
   FILE* capture = std::tmpfile();
-  Console console(fileno(capture));
+  RunText console(fileno(capture));
   NoKeys keys;
   KdRun run(console, keys);
   run.options.mode = mode;

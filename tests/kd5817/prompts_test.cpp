@@ -22,12 +22,12 @@ class ScriptedKeys : public KeySource {
 
 std::vector<int> Keys(const std::string& text) { return std::vector<int>(text.begin(), text.end()); }
 
-// Console text written to a pipe and read back.
+// The console text written to a pipe and read back.
 class CapturedConsole {
  public:
   CapturedConsole() {
     if (pipe(fds_) != 0) throw std::runtime_error("pipe");
-    console = std::make_unique<Console>(fds_[1]);
+    console = std::make_unique<RunText>(fds_[1]);
   }
   ~CapturedConsole() {
     close(fds_[0]);
@@ -38,7 +38,7 @@ class CapturedConsole {
     fds_[1] = -1;
     return testing_support::ReadToEnd(fds_[0]);
   }
-  std::unique_ptr<Console> console;
+  std::unique_ptr<RunText> console;
 
  private:
   int fds_[2];

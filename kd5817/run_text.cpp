@@ -1,7 +1,7 @@
 // Unbuffered console writes; a broken standard output does not stop the
 // run, so its files are still finished, but it sets the exit code.
 // Questions can also show on the terminal.
-#include "kd5817/console.h"
+#include "kd5817/run_text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,7 +31,7 @@ void WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-void Console::Write(std::string_view text) {
+void RunText::Write(std::string_view text) {
   if (fd_ < 0) return;
   WriteAll(fd_, text);
   if (mirroring_) WriteAll(terminalFd_, text);
@@ -41,12 +41,12 @@ void Console::Write(std::string_view text) {
   }
 }
 
-void Console::Line(std::string_view text) {
+void RunText::Line(std::string_view text) {
   Write(text);
   NewLine();
 }
 
-void Console::Question(std::string_view text, bool keysFromTerminal) {
+void RunText::Question(std::string_view text, bool keysFromTerminal) {
   if (fd_ >= 0 && isatty(fd_)) {
     questionTerminal = fd_;
   } else if (fd_ >= 0 && keysFromTerminal) {
