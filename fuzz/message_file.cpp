@@ -9,7 +9,7 @@
 
 #include "fuzz/scratch_dir.h"
 #include "updater/packet_conversion.h"
-#include "updater/private_directory.h"
+#include "updater/run_directory.h"
 #include "updater/update_recorder.h"
 
 namespace {
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PacketEngine engine;
   engine.SetLineOutput([&recorder](std::string_view text) { recorder.Line(std::string(text)); });
   std::vector<uint8_t> buffer(size % 3 == 0 ? 64000 : 200);
-  updater::PrivateDirectory members;
+  updater::RunDirectory members;
   if (members.Create() != 0) return 0;
   updater::UpdateContext ctx(engine, buffer, recorder);
   ctx.memberDirectory = members.Path();

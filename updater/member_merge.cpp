@@ -11,8 +11,8 @@
 #include "textutil/cp437_case.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
+#include "updater/in_directory.h"
 #include "updater/packet_conversion.h"
-#include "updater/private_directory.h"
 #include "updater/target_lock.h"
 
 namespace updater {

@@ -19,8 +19,8 @@
 #include "textutil/numbers.h"
 #include "textutil/paths.h"
 #include "textutil/short_string.h"
+#include "updater/in_directory.h"
 #include "updater/message_file.h"
-#include "updater/private_directory.h"
 #include "updater/status_texts.h"
 #include "updater/target_lock.h"
 

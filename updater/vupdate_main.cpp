@@ -14,7 +14,7 @@
 #include "host/stop_signals.h"
 #include "readerunit/reader_settings.h"
 #include "readerunit/reader_unit.h"
-#include "updater/private_directory.h"
+#include "updater/run_directory.h"
 #include "updater/update_driver.h"
 #include "updater/update_screens.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   engine.SetLineOutput([&con](std::string_view text) { con->Print(text); });
 
   // Numbered member files are written in a directory of the run's own.
-  updater::PrivateDirectory members;
+  updater::RunDirectory members;
   if (members.Create() != 0) {
     con->Print("Cannot make a private directory for the member files\n");
     host::ExitProgram(1);

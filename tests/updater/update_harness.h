@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/packet_engine.h"
-#include "updater/private_directory.h"
+#include "updater/run_directory.h"
 #include "updater/update_context.h"
 #include "updater/update_recorder.h"
 
@@ -29,7 +29,7 @@ struct Harness {
   std::vector<std::string>& messages = recorder.messages;  // its notices and stops
   PacketEngine engine;  // its lines go to the recorder, which outlives it
   std::vector<uint8_t> buffer;
-  updater::PrivateDirectory members;
+  updater::RunDirectory members;
   std::unique_ptr<updater::UpdateContext> ctx;
 };
 

@@ -19,7 +19,7 @@
 #include "textutil/short_string.h"
 #include "updater/packet_conversion.h"
 #include "updater/payload_image.h"
-#include "updater/private_directory.h"
+#include "updater/run_directory.h"
 
 namespace vpayload {
 
@@ -81,7 +81,7 @@ bool WriteAll(const std::string& path, const std::string& bytes) {
 BuildResult BuildPayload(vesk::RunState& run, const std::string& sourceDir, const std::string& output) {
   BuildResult result;
   PacketEngine& engine = run.engine;
-  updater::PrivateDirectory work;
+  updater::RunDirectory work;
   if (work.Create() != 0) {
     result.problems.push_back("cannot make a private work directory");
     return result;

@@ -1,6 +1,6 @@
-// The run's private directory: made fresh under the temporary folder with
+// The run directory: made fresh under the temporary folder with
 // a name no other directory has, emptied and removed at the end.
-#include "updater/private_directory.h"
+#include "updater/run_directory.h"
 
 #include <random>
 
@@ -19,9 +19,9 @@ namespace {
 constexpr int kNameAttempts = 1000;
 }  // namespace
 
-PrivateDirectory::~PrivateDirectory() { Remove(); }
+RunDirectory::~RunDirectory() { Remove(); }
 
-host::DosError PrivateDirectory::Create() {
+host::DosError RunDirectory::Create() {
   std::string base = host::GetEnvironment("TMPDIR");
   if (base.empty() || !textutil::IsDirectory(base)) base = "/tmp";
   host::DosError error = status::kAccessDenied;
@@ -43,21 +43,13 @@ host::DosError PrivateDirectory::Create() {
   return error;
 }
 
-void PrivateDirectory::Remove() {
+void RunDirectory::Remove() {
   if (path_.empty()) return;
   textutil::DeleteAllIn(textutil::AddBackslash(path_) + "*.*");
   host::RemoveDirectory(path_);
   path_.clear();
   host::RemoveFatalCleanup(removeOnFatal_);
   removeOnFatal_ = 0;
-}
-
-InDirectory::InDirectory(const std::string& dir) : previous_(host::CurrentDirectory()) {
-  error_ = host::ChangeDirectory(dir);
-}
-
-InDirectory::~InDirectory() {
-  if (error_ == 0) host::ChangeDirectory(previous_);
 }
 
 }  // namespace updater
