@@ -1,8 +1,8 @@
 // Switch recognition on the command tail, the parameter scan and the usage text.
 #include "archiver/command_line.h"
 
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
-#include "textutil/short_string.h"
 #include "textutil/strings.h"
 
 namespace vesk {

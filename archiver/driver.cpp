@@ -15,9 +15,9 @@
 #include "host/fatal_cleanup.h"
 #include "host/file_lock.h"
 #include "host/status_codes.h"
+#include "textutil/capacities.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
-#include "textutil/short_string.h"
 
 namespace vesk {
 namespace {

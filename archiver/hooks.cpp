@@ -9,9 +9,9 @@
 #include "console/keyboard.h"
 #include "engine/default_hooks.h"
 #include "engine/member_compress.h"
+#include "textutil/capacities.h"
 #include "textutil/numbers.h"
 #include "textutil/paths.h"
-#include "textutil/short_string.h"
 
 namespace vesk {
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/keywords.h"
 #include "host/dos_file.h"
 #include "host/dos_fs.h"
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
-#include "textutil/short_string.h"
 #include "textutil/strings.h"
 
 namespace vesk {

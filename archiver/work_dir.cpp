@@ -21,11 +21,11 @@
 #include "host/fatal_cleanup.h"
 #include "host/private_directory.h"
 #include "host/status_codes.h"
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
 #include "textutil/directory_walk.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
-#include "textutil/short_string.h"
 
 namespace vesk {
 namespace {

@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
+#include "console/char_filter.h"
 #include "console/cursor.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
-#include "console/char_filter.h"
 #include "console/number_editor.h"
 #include "console/picture.h"
 #include "console/screen_write.h"
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
 #include "textutil/numbers.h"
-#include "textutil/short_string.h"
 
 namespace console {
 namespace {

@@ -11,8 +11,8 @@
 #include "console/saved_rect.h"
 #include "console/screen_write.h"
 #include "console/sound.h"
+#include "textutil/capacities.h"
 #include "textutil/numbers.h"
-#include "textutil/short_string.h"
 #include "textutil/strings.h"
 
 namespace console {

@@ -8,7 +8,7 @@
 #include "engine/packet_writer.h"
 #include "host/dos_file.h"
 #include "host/status_codes.h"
-#include "textutil/short_string.h"
+#include "textutil/capacities.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/member_extract.h"
 #include "host/dos_fs.h"
-#include "textutil/short_string.h"
+#include "textutil/capacities.h"
 
 using namespace level0;
 

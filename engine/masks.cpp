@@ -10,8 +10,8 @@
 #include "engine/packet_engine.h"
 #include "host/dos_fs.h"
 #include "host/dos_search.h"
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
-#include "textutil/short_string.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/packet_engine.h"
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
-#include "textutil/short_string.h"
+#include "textutil/capacities.h"
 
 namespace {
 

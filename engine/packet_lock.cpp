@@ -5,9 +5,9 @@
 #include "engine/packet_engine.h"
 #include "engine/packet_writer.h"
 #include "host/dos_fs.h"
+#include "textutil/capacities.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
-#include "textutil/short_string.h"
 
 host::DosError PacketEngine::AcquirePacketLock(host::FileLock& lock, const std::string& name, bool create) const {
   const std::string packetName = textutil::CutTo(name, textutil::kPathCapacity);

@@ -6,8 +6,8 @@
 
 #include "engine/packet_engine.h"
 #include "engine/packet_writer.h"
+#include "textutil/capacities.h"
 #include "textutil/paths.h"
-#include "textutil/short_string.h"
 
 using namespace packet;
 

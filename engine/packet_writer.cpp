@@ -13,8 +13,8 @@
 #include "host/exclusive_create.h"
 #include "host/exit_chain.h"
 #include "host/fatal_cleanup.h"
+#include "textutil/capacities.h"
 #include "textutil/paths.h"
-#include "textutil/short_string.h"
 
 namespace {
 

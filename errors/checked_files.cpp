@@ -11,7 +11,7 @@
 #include "errors/error_box.h"
 #include "errors/error_context.h"
 #include "host/dos_path.h"
-#include "textutil/short_string.h"
+#include "textutil/capacities.h"
 
 namespace errors {
 namespace {

@@ -2,7 +2,7 @@
 #include "errors/error_context.h"
 
 #include "errors/fatal_signal_report.h"
-#include "textutil/short_string.h"
+#include "textutil/capacities.h"
 
 namespace errors {
 

@@ -16,10 +16,10 @@
 #include "host/printer_port.h"
 #include "reader/help_window.h"
 #include "readerunit/colour_scheme.h"
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
 #include "textutil/paths.h"
 #include "textutil/printer.h"
-#include "textutil/short_string.h"
 #include "textutil/strings.h"
 
 namespace reader {

@@ -6,13 +6,13 @@
 #include "console/screen_write.h"
 #include "host/dos_file.h"
 #include "host/dos_fs.h"
+#include "readerunit/packet_directory_search.h"
+#include "readerunit/reader_settings.h"
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
 #include "textutil/files.h"
 #include "textutil/paths.h"
-#include "textutil/short_string.h"
 #include "textutil/strings.h"
-#include "readerunit/packet_directory_search.h"
-#include "readerunit/reader_settings.h"
 
 namespace readerunit {
 namespace {

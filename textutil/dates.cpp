@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
+#include "textutil/capacities.h"
 #include "textutil/numbers.h"
-#include "textutil/short_string.h"
 #include "textutil/strings.h"
 
 namespace textutil {

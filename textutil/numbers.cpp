@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "textutil/short_string.h"
+#include "textutil/capacities.h"
 #include "textutil/strings.h"
 
 namespace textutil {

@@ -4,8 +4,8 @@
 
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
-#include "textutil/short_string.h"
 
 namespace textutil {
 namespace {

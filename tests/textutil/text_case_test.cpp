@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "textutil/capacities.h"
 #include "textutil/cp437_case.h"
-#include "textutil/short_string.h"
 #include "textutil/strings.h"
 
 namespace textutil {
