@@ -62,7 +62,7 @@ bool LegacyArchive::ReadLegacyHeader(Level0Header& header, uint32_t& dataPos) {
   if (engine_.PacketStatus != 0) return false;
   if (got >= 1 && bytes[off::kHeaderSize] == kEndByte) return false;
   if (got < kFixedHeaderBytes) {
-    engine_.PacketStatus = host::dos::kDiskReadError;
+    engine_.PacketStatus = status::kDiskReadError;
     return false;
   }
   if (bytes[off::kMethod] != '-' || bytes[off::kMethod + 4] != '-') {
@@ -74,7 +74,7 @@ bool LegacyArchive::ReadLegacyHeader(Level0Header& header, uint32_t& dataPos) {
   engine_.PacketStatus = file_.ReadAt(cursor_ + kFixedHeaderBytes, bytes + kFixedHeaderBytes, nameLength + 2, rest);
   if (engine_.PacketStatus != 0) return false;
   if (rest < nameLength + 2) {
-    engine_.PacketStatus = host::dos::kDiskReadError;
+    engine_.PacketStatus = status::kDiskReadError;
     return false;
   }
 
@@ -102,7 +102,7 @@ void LegacyArchive::LoadLegacyDirectory(LegacyDirectory& dir, const MaskList* se
     if (!MatchesSelection(header.fileName.Str(), selection != nullptr ? *selection : everything)) continue;
     LegacyEntry* entry = dir.count < UINT16_MAX ? new (std::nothrow) LegacyEntry : nullptr;
     if (entry == nullptr) {
-      engine_.PacketStatus = host::dos::kOutOfMemory;
+      engine_.PacketStatus = status::kOutOfMemory;
       return;
     }
     entry->header = header;
@@ -135,7 +135,7 @@ void LegacyArchive::ExtractLegacyFiles(const std::string& mask) {
   engine_.OptionsOff(optCompressing + optDeleting);
   OwnedMaskList selection;
   if (!engine_.AddMaskExpanded(mask, selection)) {
-    engine_.PacketStatus = host::dos::kOutOfMemory;
+    engine_.PacketStatus = status::kOutOfMemory;
     return;
   }
   OwnedLegacyDirectory dir;

@@ -45,7 +45,7 @@ uint16_t Encoder::Encode(ByteSource& source, uint32_t size, ByteSink& sink, Prog
   try {
     matches_.Begin(workers_ >= 0 ? workers_ : WorkersFor(size));
   } catch (const std::bad_alloc&) {
-    return host::dos::kOutOfMemory;
+    return status::kOutOfMemory;
   }
   const WorkersStop stop{matches_};
   // The input is kept ahead of the workers, which keep ahead of the parse.

@@ -71,9 +71,9 @@ uint16_t ExpandMask(PacketEngine& engine, const MaskEntry& mask, MaskList& files
   host::DirectorySearch search;
   host::SearchRec found;
   host::DosError error = search.First(mask.name + "." + mask.ext, kAnyButDirectory, found);
-  if (error != 0) return error == host::dos::kNoMoreFiles ? host::dos::kFileNotFound : error;
+  if (error != 0) return error == status::kNoMoreFiles ? status::kFileNotFound : error;
   for (; error == 0; error = search.Next(found))
-    if (!engine.AddMaskPlain(prefix + found.name, files)) return host::dos::kOutOfMemory;
+    if (!engine.AddMaskPlain(prefix + found.name, files)) return status::kOutOfMemory;
   return 0;
 }
 
@@ -112,7 +112,7 @@ bool PacketEngine::AddMask(const std::string& mask, MaskList& list, bool expand)
   try {
     parts = SplitMaskName(NormaliseName(mask));
   } catch (const std::bad_alloc&) {
-    PacketStatus = host::dos::kOutOfMemory;
+    PacketStatus = status::kOutOfMemory;
     return false;
   }
   MaskEntry* entry = new (std::nothrow) MaskEntry;
@@ -163,9 +163,9 @@ void PacketEngine::ExpandMasks(const MaskList& masks, MaskList& files) {
     for (const MaskEntry* mask = masks.head; mask != nullptr && PacketStatus == 0; mask = mask->next)
       PacketStatus = ExpandMask(*this, *mask, files);
   } catch (const std::bad_alloc&) {
-    PacketStatus = host::dos::kOutOfMemory;
+    PacketStatus = status::kOutOfMemory;
   }
-  if (PacketStatus == host::dos::kOutOfMemory) FreeMaskList(files);
+  if (PacketStatus == status::kOutOfMemory) FreeMaskList(files);
 }
 
 void SortFileList(MaskList& files) {

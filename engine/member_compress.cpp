@@ -97,7 +97,7 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
                   MemberHeader& header) {
   RewriteState& rw = WriterState(engine);
   if (!rw.Active || !rw.Buffers) {
-    engine.PacketStatus = host::dos::kFileNotOpen;  // no rewrite to write into
+    engine.PacketStatus = status::kFileNotOpen;  // no rewrite to write into
     return;
   }
   // Where the member starts, before anything can fail: a failed member is
@@ -112,7 +112,7 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
   if (engine.PacketStatus != 0) return;
   // 187 + length must fit the header's size byte; sizes are 32-bit.
   if (name.size() > packet::kMaxStoredNameLength || fileSize > UINT32_MAX) {
-    engine.PacketStatus = host::dos::kPathNotFound;
+    engine.PacketStatus = status::kPathNotFound;
     return;
   }
   const uint32_t unpacked = static_cast<uint32_t>(fileSize);

@@ -102,7 +102,7 @@ void PacketEngine::Extract(ByteSource& data, const ExtractRequest& request, cons
     if (!codecs_) codecs_.reset(new (std::nothrow) MethodCodecs);
     if (codecs_) decoder = codecs_->DecoderFor(*method);
     if (decoder == nullptr) {
-      PacketStatus = host::dos::kOutOfMemory;
+      PacketStatus = status::kOutOfMemory;
       return;
     }
   }

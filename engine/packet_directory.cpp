@@ -101,7 +101,7 @@ void PacketEngine::LoadDirectorySorted(MemberDirectory& dir, const MaskList* sel
     const bool added = dir.count < UINT16_MAX &&
                        (key == SortNone ? AppendEntry(dir, header, dataPos)
                                         : InsertEntrySorted(dir, header, dataPos, key));
-    if (!added) PacketStatus = host::dos::kOutOfMemory;
+    if (!added) PacketStatus = status::kOutOfMemory;
   }
   if (PacketStatus == 0 && dir.count == 0) PacketStatus = status::kNoMatchingMember;
 }

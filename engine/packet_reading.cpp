@@ -152,7 +152,7 @@ bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
     ra.capacity = ra.bytes ? capacity : 0;
   }
   if (!ra.bytes) {
-    PacketStatus = host::dos::kOutOfMemory;
+    PacketStatus = status::kOutOfMemory;
     return false;
   }
   PacketStatus = ReadPacketAt(position, ra.bytes.get(), ra.capacity, ra.length);
@@ -176,7 +176,7 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
     return false;
   }
   if (got < kFixedHeaderBytes) {
-    PacketStatus = host::dos::kDiskReadError;
+    PacketStatus = status::kDiskReadError;
     return false;
   }
   if (nameLength > decltype(header.fileName)::kCapacity || block[off::kHeaderSize] != kHeaderSizeBase + nameLength) {
@@ -185,7 +185,7 @@ bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
   }
   const size_t onDiskBytes = kFixedHeaderBytes + nameLength + 2;
   if (got < onDiskBytes) {
-    PacketStatus = host::dos::kDiskReadError;
+    PacketStatus = status::kDiskReadError;
     return false;
   }
 
@@ -228,10 +228,10 @@ void PacketEngine::ReadTitle(TitleRecord& title) {
   host::DosError error = PacketSize(size);
   if (error == 0 && size == 0) return;
   TitleRecordBytes bytes{};
-  if (error == 0 && size < static_cast<int64_t>(kTitleRecordSize)) error = host::dos::kDiskReadError;
+  if (error == 0 && size < static_cast<int64_t>(kTitleRecordSize)) error = status::kDiskReadError;
   size_t got = 0;
   if (error == 0) error = ReadPacketAt(size - static_cast<int64_t>(kTitleRecordSize), bytes.data(), bytes.size(), got);
-  if (error == 0 && got < bytes.size()) error = host::dos::kDiskReadError;
+  if (error == 0 && got < bytes.size()) error = status::kDiskReadError;
   if (error != 0) {
     if (PacketStatus == 0) PacketStatus = error;
     return;

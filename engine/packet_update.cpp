@@ -85,7 +85,7 @@ std::vector<MemberPlace> ReadMemberPlaces(PacketEngine& engine) {
     while (engine.ReadMemberHeader(header, dataPos))
       places.push_back({dataPos - header.headerSize - 2u, engine.NextHeaderPos, header.fileName});
   } catch (const std::bad_alloc&) {
-    engine.PacketStatus = host::dos::kOutOfMemory;
+    engine.PacketStatus = status::kOutOfMemory;
   }
   return places;
 }
@@ -258,7 +258,7 @@ std::vector<MemberPlace> MembersToMergeWith(PacketEngine& engine) {
     engine.NewPacket = false;
   } else {
     members = ReadMemberPlaces(engine);
-    if (engine.PacketStatus != 0 && engine.PacketStatus != host::dos::kOutOfMemory)
+    if (engine.PacketStatus != 0 && engine.PacketStatus != status::kOutOfMemory)
       engine.PacketStatus = status::kBadFormat;
   }
   if (engine.PacketStatus == 0) engine.PacketStatus = engine.PacketFile.Seek(engine.FirstHeaderPos);
@@ -297,7 +297,7 @@ void PacketEngine::AddFile(const std::string& name) {
   OwnedMaskList selection;
   PacketStatus = 0;
   if (!AddMaskExpanded(name, selection)) {
-    if (PacketStatus == 0) PacketStatus = host::dos::kOutOfMemory;
+    if (PacketStatus == 0) PacketStatus = status::kOutOfMemory;
     return;
   }
   AddFiles(selection);

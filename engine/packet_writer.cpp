@@ -135,12 +135,12 @@ void PacketEngine::BeginRewrite() {
   // The new packet is written under D\NAME.)2(: a packet kept under that
   // very name would be taken for its own leftover and removed.
   if (SameFileKey(rw.OutputName) == SameFileKey(PacketName) || SameFileKey(rw.SourceName) == SameFileKey(PacketName)) {
-    PacketStatus = host::dos::kAccessDenied;
+    PacketStatus = status::kAccessDenied;
     Print(PacketName + " bears the name its rewrite writes to: rename it to change it\n");
     return;
   }
   if (!IsRegularUnderItsName(PacketName)) {
-    PacketStatus = host::dos::kAccessDenied;
+    PacketStatus = status::kAccessDenied;
     if (host::HoldsOtherThanPlainFile(PacketName)) PrintNotAPlainFile(PacketName);
     return;
   }
@@ -176,7 +176,7 @@ void PacketEngine::BeginRewrite() {
     rw.Buffers.reset();
   if (!rw.Buffers) {
     AbortRewrite();
-    PacketStatus = host::dos::kOutOfMemory;
+    PacketStatus = status::kOutOfMemory;
   }
 }
 
@@ -298,7 +298,7 @@ void PacketEngine::BeginBuild(const std::string& name) {
   const std::string packetName = textutil::CutTo(name, textutil::kPathCapacity);
   PacketStatus = 0;
   OpenPacket(packetName);
-  if (PacketStatus == host::dos::kFileNotFound) CreatePacket(packetName);
+  if (PacketStatus == status::kFileNotFound) CreatePacket(packetName);
   if (PacketStatus != 0) return;
   BeginCompressingRewrite(*this);
   if (PacketStatus != 0) return;

@@ -22,7 +22,7 @@ uint16_t StoredCopy::Copy(ByteSource& source, uint32_t size, ByteSink& sink, uin
     const size_t want = std::min<size_t>(kBlockSize, size - copied_);
     size_t got = 0;
     uint16_t status = source.Read(block_, want, got);
-    if (status == 0 && got < want) status = host::dos::kDiskReadError;
+    if (status == 0 && got < want) status = status::kDiskReadError;
     if (status == 0) status = sink.Write(block_, want);
     if (status != 0) return status;
     if (crc != nullptr) *crc = Crc16Update(*crc, block_, want);

@@ -7,29 +7,29 @@ namespace host {
 
 DosError DosErrorFromErrno(int errnum, Operation op) {
   switch (errnum) {
-    case 0: return dos::kOk;
-    case ENOENT: return op == Operation::Directory ? dos::kPathNotFound : dos::kFileNotFound;
-    case ENOTDIR: return dos::kPathNotFound;
+    case 0: return status::kOk;
+    case ENOENT: return op == Operation::Directory ? status::kPathNotFound : status::kFileNotFound;
+    case ENOTDIR: return status::kPathNotFound;
     case ENAMETOOLONG:
-    case ELOOP: return dos::kPathNotFound;
+    case ELOOP: return status::kPathNotFound;
     case EMFILE:
-    case ENFILE: return dos::kTooManyOpenFiles;
+    case ENFILE: return status::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EEXIST:
     case EISDIR:
     case ENOTEMPTY:
     case EBUSY:
-    case ETXTBSY: return dos::kAccessDenied;
-    case EBADF: return dos::kInvalidHandle;
-    case ENOMEM: return dos::kOutOfMemory;
-    case EXDEV: return dos::kNotSameDevice;
-    case EROFS: return dos::kWriteProtected;
+    case ETXTBSY: return status::kAccessDenied;
+    case EBADF: return status::kInvalidHandle;
+    case ENOMEM: return status::kOutOfMemory;
+    case EXDEV: return status::kNotSameDevice;
+    case EROFS: return status::kWriteProtected;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return op == Operation::Read ? dos::kDiskReadError : dos::kDiskWriteError;
-    case EIO: return op == Operation::Read ? dos::kDiskReadError : dos::kDiskWriteError;
-    default: return op == Operation::Read ? dos::kDiskReadError : dos::kInvalidFunction;
+    case EFBIG: return op == Operation::Read ? status::kDiskReadError : status::kDiskWriteError;
+    case EIO: return op == Operation::Read ? status::kDiskReadError : status::kDiskWriteError;
+    default: return op == Operation::Read ? status::kDiskReadError : status::kInvalidFunction;
   }
 }
 

@@ -6,10 +6,9 @@
 
 namespace host {
 
-using DosError = status::Code;  // 0 = success
-
-// The DOS numbers by their names; one table for the whole system.
-namespace dos = ::status;
+// 0 = success; the numbers by their names are host/status_codes.h's
+// `status::`, one table and one spelling for the whole system.
+using DosError = status::Code;
 
 // What the failing call was doing: ENOSPC is a write error (101) on writes.
 enum class Operation { Open, Create, Read, Write, Seek, Close, Rename, Erase, Directory, Attribute, Other };

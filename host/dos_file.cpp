@@ -34,7 +34,7 @@ DosError SetDescriptorTime(int fd, uint32_t packed, Operation op) {
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = UnixFromPacked(packed);
   times[1].tv_nsec = 0;
-  return futimens(fd, times) == 0 ? dos::kOk : DosErrorFromErrno(errno, op);
+  return futimens(fd, times) == 0 ? status::kOk : DosErrorFromErrno(errno, op);
 }
 
 }  // namespace
@@ -64,11 +64,11 @@ DosError DosFile::Open(const std::string& dosPath, OpenMode mode) {
   int fd = OpenDescriptor(hostName, flags);
   if (fd < 0) return ErrorForPath(errno, hostName, Operation::Open);
   struct stat status;
-  DosError error = fstat(fd, &status) == 0 ? dos::kOk : DosErrorFromErrno(errno, Operation::Open);
+  DosError error = fstat(fd, &status) == 0 ? status::kOk : DosErrorFromErrno(errno, Operation::Open);
   // A directory cannot be opened as a file, and a read-only file refuses
   // write access even to a process that could write it anyway.
   if (!error && (S_ISDIR(status.st_mode) || (mode != OpenMode::ReadOnly && IsReadOnly(status))))
-    error = dos::kAccessDenied;
+    error = status::kAccessDenied;
   if (error) {
     close(fd);
     return error;
@@ -78,12 +78,12 @@ DosError DosFile::Open(const std::string& dosPath, OpenMode mode) {
   hostName_ = hostName;
   writable_ = mode != OpenMode::ReadOnly;
   pendingTime_ = false;
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::OpenAgain(const DosFile& other) {
   if (IsOpen()) Close();
-  if (!other.IsOpen()) return dos::kInvalidHandle;
+  if (!other.IsOpen()) return status::kInvalidHandle;
   // The process's own link to the descriptor names the open file itself.
   const int fd = OpenDescriptor("/proc/self/fd/" + std::to_string(other.fd_), O_RDONLY);
   if (fd < 0) return DosErrorFromErrno(errno, Operation::Open);
@@ -92,7 +92,7 @@ DosError DosFile::OpenAgain(const DosFile& other) {
   hostName_ = other.hostName_;
   writable_ = false;
   pendingTime_ = false;
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::Create(const std::string& dosPath, unsigned mode) {
@@ -102,20 +102,20 @@ DosError DosFile::Create(const std::string& dosPath, unsigned mode) {
   if (DosError error = HostPath(dosPath, hostName)) return error;
   // Never written through: only a plain file of the name is replaced, by a
   // new file made exclusively, so a link planted there is refused.
-  DosError error = dos::kOk;
+  DosError error = status::kOk;
   std::string name;
   const int directory = OpenParentDirectory(hostName, name, error);
   if (directory < 0) return error;
   const int fd = CreateExclusive(directory, name, true, static_cast<mode_t>(mode), error);
   close(directory);
   // A name taken again while the old file went is nobody's to replace.
-  if (fd < 0) return error == dos::kFileExists ? dos::kAccessDenied : error;
+  if (fd < 0) return error == status::kFileExists ? status::kAccessDenied : error;
   fd_ = fd;
   name_ = dosPath;
   hostName_ = hostName;
   writable_ = true;
   pendingTime_ = false;
-  return dos::kOk;
+  return status::kOk;
 }
 
 void DosFile::Adopt(int fd, const std::string& dosPath, const std::string& hostPath) {
@@ -128,8 +128,8 @@ void DosFile::Adopt(int fd, const std::string& dosPath, const std::string& hostP
 }
 
 DosError DosFile::Close() {
-  if (!IsOpen()) return dos::kInvalidHandle;
-  DosError error = dos::kOk;
+  if (!IsOpen()) return status::kInvalidHandle;
+  DosError error = status::kOk;
   if (pendingTime_) error = SetDescriptorTime(fd_, pendingPacked_, Operation::Close);
   // close(2) must not be retried on EINTR: the descriptor is gone either way.
   if (close(fd_) != 0 && errno != EINTR && !error) error = DosErrorFromErrno(errno, Operation::Close);
@@ -145,84 +145,84 @@ DosError DosFile::Close() {
 DosError DosFile::Read(void* buffer, size_t count, size_t& got) {
   got = 0;
   if (DosError error = fault::Check(fault::Kind::Read)) return error;
-  if (!IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen()) return status::kInvalidHandle;
   return ReadWhole(buffer, count, got, [this](char* into, size_t want, size_t) { return read(fd_, into, want); });
 }
 
 DosError DosFile::Write(const void* buffer, size_t count) {
   if (DosError error = fault::Check(fault::Kind::Write)) return error;
-  if (!IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen()) return status::kInvalidHandle;
   const char* from = static_cast<const char*>(buffer);
   size_t written = 0;
   while (written < count) {
-    if (StopPending()) return dos::kStopped;
+    if (StopPending()) return status::kStopped;
     ssize_t n = write(fd_, from + written, count - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Write);
+      return errno == EBADF ? status::kAccessDenied : DosErrorFromErrno(errno, Operation::Write);
     }
-    if (n == 0) return dos::kDiskWriteError;
+    if (n == 0) return status::kDiskWriteError;
     written += static_cast<size_t>(n);
   }
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::Seek(int64_t position) {
-  if (!IsOpen()) return dos::kInvalidHandle;
-  if (position < 0) return dos::kInvalidFunction;
+  if (!IsOpen()) return status::kInvalidHandle;
+  if (position < 0) return status::kInvalidFunction;
   if (lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return DosErrorFromErrno(errno, Operation::Seek);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::Position(int64_t& position) const {
   position = 0;
-  if (!IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen()) return status::kInvalidHandle;
   off_t at = lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return DosErrorFromErrno(errno, Operation::Seek);
   position = at;
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::Size(int64_t& size) const {
   size = 0;
-  if (!IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen()) return status::kInvalidHandle;
   struct stat status;
   if (fstat(fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Other);
   size = status.st_size;
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::Truncate() {
   int64_t position;
   if (DosError error = Position(position)) return error;
   if (ftruncate(fd_, static_cast<off_t>(position)) != 0) return DosErrorFromErrno(errno, Operation::Write);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::Sync() {
-  if (!IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen()) return status::kInvalidHandle;
   if (DosError error = fault::Check(fault::Kind::Flush)) return error;
   // Devices and pipes cannot be synced (EINVAL); there is nothing to flush.
   if (fsync(fd_) != 0 && errno != EINVAL) return DosErrorFromErrno(errno, Operation::Write);
-  return dos::kOk;
+  return status::kOk;
 }
 
 // The data written back and waited for, but no journal commit: what a full
 // disk needs to show (blocks are allocated on the way out), at a fraction of
 // a flush. Where the file system cannot do that, a whole flush stands in.
 DosError DosFile::WriteBack() {
-  if (!IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen()) return status::kInvalidHandle;
   if (DosError error = fault::Check(fault::Kind::Flush)) return error;
   constexpr unsigned kWriteAndWait =
       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-  if (sync_file_range(fd_, 0, 0, kWriteAndWait) == 0) return dos::kOk;
+  if (sync_file_range(fd_, 0, 0, kWriteAndWait) == 0) return status::kOk;
   if (errno != EINVAL && errno != ESPIPE && errno != ENOSYS) return DosErrorFromErrno(errno, Operation::Write);
   if (fsync(fd_) != 0 && errno != EINVAL) return DosErrorFromErrno(errno, Operation::Write);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::TakePermissionsOf(const DosFile& other) {
-  if (!IsOpen() || !other.IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen() || !other.IsOpen()) return status::kInvalidHandle;
   struct stat status;
   if (fstat(other.fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
   // The owner first: a change of owner or group clears set-id bits, which
@@ -231,32 +231,32 @@ DosError DosFile::TakePermissionsOf(const DosFile& other) {
     // Neither is ours to give: the file keeps this process's own.
   }
   if (fchmod(fd_, status.st_mode & 07777) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError DosFile::GetDateTime(uint32_t& packed) const {
   packed = 0;
-  if (!IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen()) return status::kInvalidHandle;
   if (pendingTime_) {
     packed = pendingPacked_;
-    return dos::kOk;
+    return status::kOk;
   }
   struct stat status;
   if (fstat(fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
   packed = PackedFromUnix(status.st_mtime);
-  return dos::kOk;
+  return status::kOk;
 }
 
 // Later writes would move the modification time again, so on a file open
 // for writing the time is also applied at Close, as DOS does.
 DosError DosFile::SetDateTime(uint32_t packed) {
-  if (!IsOpen()) return dos::kInvalidHandle;
+  if (!IsOpen()) return status::kInvalidHandle;
   if (DosError error = SetDescriptorTime(fd_, packed, Operation::Attribute)) return error;
   if (writable_) {
     pendingTime_ = true;
     pendingPacked_ = packed;
   }
-  return dos::kOk;
+  return status::kOk;
 }
 
 }  // namespace host

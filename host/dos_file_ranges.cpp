@@ -28,7 +28,7 @@ bool KernelCopyUnsupported(int errnum) {
 }
 
 DosError CopyErrorFromErrno(int errnum) {
-  if (errnum == EBADF) return dos::kAccessDenied;
+  if (errnum == EBADF) return status::kAccessDenied;
   const bool writing = errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG;
   return DosErrorFromErrno(errnum, writing ? Operation::Write : Operation::Read);
 }
@@ -42,40 +42,40 @@ DosError KernelCopy(int from, off_t& position, int to, size_t want, size_t& done
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && done == 0 && KernelCopyUnsupported(errno)) {
       unsupported = true;
-      return dos::kOk;
+      return status::kOk;
     }
     if (n < 0) return CopyErrorFromErrno(errno);
-    if (n == 0) return dos::kDiskReadError;  // the source ends inside the range
+    if (n == 0) return status::kDiskReadError;  // the source ends inside the range
     done += static_cast<size_t>(n);
   }
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError WriteAll(int to, const char* bytes, size_t count) {
   for (size_t written = 0; written < count;) {
     const ssize_t w = write(to, bytes + written, count - written);
     if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Write);
-    if (w == 0) return dos::kDiskWriteError;
+    if (w < 0) return errno == EBADF ? status::kAccessDenied : DosErrorFromErrno(errno, Operation::Write);
+    if (w == 0) return status::kDiskWriteError;
     written += static_cast<size_t>(w);
   }
-  return dos::kOk;
+  return status::kOk;
 }
 
 // The rest of the range through a buffer of this process, made on first use.
 DosError BufferedCopy(int from, off_t& position, int to, size_t want, size_t& done, std::unique_ptr<char[]>& block) {
   if (!block) block.reset(new (std::nothrow) char[kFallbackBlock]);
-  if (!block) return dos::kOutOfMemory;
+  if (!block) return status::kOutOfMemory;
   while (done < want) {
     const ssize_t n = pread(from, block.get(), std::min(want - done, kFallbackBlock), position);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
-    if (n == 0) return dos::kDiskReadError;
+    if (n < 0) return errno == EBADF ? status::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
+    if (n == 0) return status::kDiskReadError;
     if (DosError error = WriteAll(to, block.get(), static_cast<size_t>(n))) return error;
     position += n;
     done += static_cast<size_t>(n);
   }
-  return dos::kOk;
+  return status::kOk;
 }
 
 }  // namespace
@@ -83,21 +83,21 @@ DosError BufferedCopy(int from, off_t& position, int to, size_t want, size_t& do
 DosError DosFile::ReadAt(int64_t position, void* buffer, size_t count, size_t& got) {
   got = 0;
   if (DosError error = fault::Check(fault::Kind::Read)) return error;
-  if (!IsOpen()) return dos::kInvalidHandle;
-  if (position < 0) return dos::kInvalidFunction;
+  if (!IsOpen()) return status::kInvalidHandle;
+  if (position < 0) return status::kInvalidFunction;
   return ReadWhole(buffer, count, got, [&](char* into, size_t want, size_t done) {
     return pread(fd_, into, want, static_cast<off_t>(position) + static_cast<off_t>(done));
   });
 }
 
 DosError DosFile::CopyRangeTo(DosFile& target, int64_t position, uint64_t count) {
-  if (!IsOpen() || !target.IsOpen()) return dos::kInvalidHandle;
-  if (position < 0) return dos::kInvalidFunction;
+  if (!IsOpen() || !target.IsOpen()) return status::kInvalidHandle;
+  if (position < 0) return status::kInvalidFunction;
   off_t from = static_cast<off_t>(position);
   bool kernelCopy = true;
   std::unique_ptr<char[]> block;
   while (count > 0) {
-    if (StopPending()) return dos::kStopped;
+    if (StopPending()) return status::kStopped;
     if (DosError error = fault::Check(fault::Kind::Read)) return error;
     if (DosError error = fault::Check(fault::Kind::Write)) return error;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(count, kCopyChunk));
@@ -115,7 +115,7 @@ DosError DosFile::CopyRangeTo(DosFile& target, int64_t position, uint64_t count)
     if (want == kCopyChunk) sync_file_range(target.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     count -= want;
   }
-  return dos::kOk;
+  return status::kOk;
 }
 
 }  // namespace host

@@ -23,14 +23,14 @@ namespace {
 DosError StatPath(const std::string& dosPath, std::string& hostPath, struct stat& status, Operation op) {
   if (DosError error = HostPath(dosPath, hostPath)) return error;
   if (stat(hostPath.c_str(), &status) != 0) return ErrorForPath(errno, hostPath, op);
-  return dos::kOk;
+  return status::kOk;
 }
 
 // Host directory to operate in: the empty DOS path means the current one.
 DosError DirectoryHostPath(const std::string& dosPath, std::string& hostPath) {
   if (DosError error = HostPath(dosPath, hostPath)) return error;
   if (hostPath.empty()) hostPath = ".";
-  return dos::kOk;
+  return status::kOk;
 }
 
 // rename(2) without replacing an existing target, atomically where the file
@@ -60,9 +60,9 @@ DosError EraseFile(const std::string& dosPath) {
   struct stat status;
   if (DosError error = HostPath(dosPath, hostPath)) return error;
   if (lstat(hostPath.c_str(), &status) != 0) return ErrorForPath(errno, hostPath, Operation::Erase);
-  if (S_ISDIR(status.st_mode) || (S_ISREG(status.st_mode) && IsReadOnly(status))) return dos::kAccessDenied;
+  if (S_ISDIR(status.st_mode) || (S_ISREG(status.st_mode) && IsReadOnly(status))) return status::kAccessDenied;
   if (unlink(hostPath.c_str()) != 0) return ErrorForPath(errno, hostPath, Operation::Erase);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError RenameFile(const std::string& from, const std::string& to) {
@@ -79,7 +79,7 @@ DosError RenameFile(const std::string& from, const std::string& to) {
       toStatus.st_ino == fromStatus.st_ino && fromName == toName &&
       SameFile(ParentDirectory(hostFrom), ParentDirectory(hostTo))) {
     std::string spelt = SpeltName(to);
-    if (spelt.empty() || spelt == toName) return dos::kOk;
+    if (spelt.empty() || spelt == toName) return status::kOk;
     std::string parent = ParentDirectory(hostTo);
     std::string renamed = (parent == "/" ? "" : parent) + "/" + spelt;
     // Another file of exactly that spelling is never replaced; on a
@@ -87,12 +87,12 @@ DosError RenameFile(const std::string& from, const std::string& to) {
     struct stat spelledStatus;
     if (lstat(renamed.c_str(), &spelledStatus) == 0 &&
         (spelledStatus.st_dev != fromStatus.st_dev || spelledStatus.st_ino != fromStatus.st_ino))
-      return dos::kAccessDenied;
+      return status::kAccessDenied;
     if (rename(hostFrom.c_str(), renamed.c_str()) != 0) return ErrorForPath(errno, renamed, Operation::Rename);
-    return dos::kOk;
+    return status::kOk;
   }
   if (RenameNoReplace(hostFrom, hostTo) != 0) return ErrorForPath(errno, hostTo, Operation::Rename);
-  return dos::kOk;
+  return status::kOk;
 }
 
 bool IsSameFile(const std::string& dosA, const std::string& dosB) {
@@ -108,9 +108,9 @@ DosError ReplaceFile(const std::string& from, const std::string& to) {
   if (DosError error = HostPath(to, hostTo)) return error;
   if (lstat(hostFrom.c_str(), &fromStatus) != 0) return ErrorForPath(errno, hostFrom, Operation::Rename);
   if (lstat(hostTo.c_str(), &toStatus) != 0) return ErrorForPath(errno, hostTo, Operation::Rename);
-  if (!S_ISREG(fromStatus.st_mode) || !S_ISREG(toStatus.st_mode) || IsReadOnly(toStatus)) return dos::kAccessDenied;
+  if (!S_ISREG(fromStatus.st_mode) || !S_ISREG(toStatus.st_mode) || IsReadOnly(toStatus)) return status::kAccessDenied;
   if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return ErrorForPath(errno, hostTo, Operation::Rename);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError GetAttributes(const std::string& dosPath, uint8_t& attributes) {
@@ -119,21 +119,21 @@ DosError GetAttributes(const std::string& dosPath, uint8_t& attributes) {
   struct stat status;
   if (DosError error = StatPath(dosPath, hostPath, status, Operation::Attribute)) return error;
   attributes = AttributesFromStatus(status, LastComponent(hostPath));
-  return dos::kOk;
+  return status::kOk;
 }
 
 // Only the read-only bit has a host meaning; hidden, system and archive are
 // accepted and ignored (a hidden name would need a rename). The directory
 // and volume-label bits cannot be set, as on DOS.
 DosError SetAttributes(const std::string& dosPath, uint8_t attributes) {
-  if (attributes & (attr::kDirectory | attr::kVolumeLabel)) return dos::kAccessDenied;
+  if (attributes & (attr::kDirectory | attr::kVolumeLabel)) return status::kAccessDenied;
   std::string hostPath;
   struct stat status;
   if (DosError error = StatPath(dosPath, hostPath, status, Operation::Attribute)) return error;
   mode_t mode = status.st_mode & 07777;
   mode = (attributes & attr::kReadOnly) ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
   if (chmod(hostPath.c_str(), mode) != 0) return ErrorForPath(errno, hostPath, Operation::Attribute);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError GetFileDateTime(const std::string& dosPath, uint32_t& packed) {
@@ -142,7 +142,7 @@ DosError GetFileDateTime(const std::string& dosPath, uint32_t& packed) {
   struct stat status;
   if (DosError error = StatPath(dosPath, hostPath, status, Operation::Attribute)) return error;
   packed = PackedFromUnix(status.st_mtime);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError SetFileDateTime(const std::string& dosPath, uint32_t packed) {
@@ -154,7 +154,7 @@ DosError SetFileDateTime(const std::string& dosPath, uint32_t packed) {
   times[1].tv_nsec = 0;
   if (utimensat(AT_FDCWD, hostPath.c_str(), times, 0) != 0)
     return ErrorForPath(errno, hostPath, Operation::Attribute);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError GetFileSize(const std::string& dosPath, int64_t& size) {
@@ -162,9 +162,9 @@ DosError GetFileSize(const std::string& dosPath, int64_t& size) {
   std::string hostPath;
   struct stat status;
   if (DosError error = StatPath(dosPath, hostPath, status, Operation::Open)) return error;
-  if (S_ISDIR(status.st_mode)) return dos::kAccessDenied;
+  if (S_ISDIR(status.st_mode)) return status::kAccessDenied;
   size = status.st_size;
-  return dos::kOk;
+  return status::kOk;
 }
 
 bool IsSpecialFile(const std::string& dosPath) {
@@ -178,22 +178,22 @@ DosError MakeDirectory(const std::string& dosPath) {
   std::string hostPath;
   if (DosError error = HostPath(dosPath, hostPath)) return error;
   if (mkdir(hostPath.c_str(), 0777) != 0) return DosErrorFromErrno(errno, Operation::Directory);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError RemoveDirectory(const std::string& dosPath) {
   std::string hostPath;
   if (DosError error = HostPath(dosPath, hostPath)) return error;
   if (rmdir(hostPath.c_str()) != 0) return DosErrorFromErrno(errno, Operation::Directory);
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError ChangeDirectory(const std::string& dosPath) {
   std::string hostPath;
   if (DosError error = HostPath(dosPath, hostPath)) return error;
-  if (hostPath.empty()) return dos::kPathNotFound;
+  if (hostPath.empty()) return status::kPathNotFound;
   if (chdir(hostPath.c_str()) != 0) return DosErrorFromErrno(errno, Operation::Directory);
-  return dos::kOk;
+  return status::kOk;
 }
 
 // Empty when the current directory no longer exists on the host.
@@ -227,7 +227,7 @@ DosError SyncDirectoryOf(const std::string& dosPath) {
   if (DosError error = HostPath(dosPath, hostPath)) return error;
   int fd = open(ParentDirectory(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return DosErrorFromErrno(errno, Operation::Directory);
-  DosError error = fsync(fd) == 0 || errno == EINVAL ? dos::kOk : DosErrorFromErrno(errno, Operation::Write);
+  DosError error = fsync(fd) == 0 || errno == EINVAL ? status::kOk : DosErrorFromErrno(errno, Operation::Write);
   close(fd);
   return error;
 }

@@ -97,7 +97,7 @@ std::string FullPath(const std::string& dosPath) {
 
 DosError HostPath(const std::string& dosPath, std::string& hostPath) {
   hostPath.clear();
-  if (HasDriveLetter(dosPath)) return dos::kInvalidDrive;
+  if (HasDriveLetter(dosPath)) return status::kInvalidDrive;
   bool absolute = !dosPath.empty() && IsSeparator(dosPath[0]);
   std::string resolved = absolute ? "/" : "";
   bool resolving = true;  // once a component is missing, the rest cannot exist
@@ -116,7 +116,7 @@ DosError HostPath(const std::string& dosPath, std::string& hostPath) {
   }
   if (!dosPath.empty() && IsSeparator(dosPath.back()) && resolved.back() != '/') resolved += '/';
   hostPath = resolved;
-  return dos::kOk;
+  return status::kOk;
 }
 
 std::string SpeltName(const std::string& dosPath) {

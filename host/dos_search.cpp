@@ -51,7 +51,7 @@ bool SearchOrder(const SearchRec& a, const SearchRec& b) {
 DosError DirectorySearch::First(const std::string& dosMask, uint8_t attributeMask, SearchRec& found) {
   matches_.clear();
   next_ = 0;
-  if (HasDriveLetter(dosMask)) return dos::kInvalidDrive;
+  if (HasDriveLetter(dosMask)) return status::kInvalidDrive;
   size_t split = dosMask.find_last_of("\\/");
   std::string directory = split == std::string::npos ? "" : dosMask.substr(0, split + 1);
   std::string nameMask = split == std::string::npos ? dosMask : dosMask.substr(split + 1);
@@ -96,9 +96,9 @@ DosError DirectorySearch::First(const std::string& dosMask, uint8_t attributeMas
 }
 
 DosError DirectorySearch::Next(SearchRec& found) {
-  if (next_ >= matches_.size()) return dos::kNoMoreFiles;
+  if (next_ >= matches_.size()) return status::kNoMoreFiles;
   found = matches_[next_++];
-  return dos::kOk;
+  return status::kOk;
 }
 
 }  // namespace host

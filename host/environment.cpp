@@ -19,7 +19,7 @@ bool IsRegularFile(const std::string& hostPath) {
 
 // The host path of `dosPath` when it names an existing regular file.
 bool FindFile(const std::string& dosPath, std::string& hostPath) {
-  return HostPath(dosPath, hostPath) == dos::kOk && !hostPath.empty() && IsRegularFile(hostPath);
+  return HostPath(dosPath, hostPath) == status::kOk && !hostPath.empty() && IsRegularFile(hostPath);
 }
 
 }  // namespace

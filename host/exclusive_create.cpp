@@ -36,25 +36,25 @@ int CreateExclusive(int directory, const std::string& name, bool replacePlain, m
       break;
     case NameHolds::kPlainFile:
       if (!replacePlain) {
-        error = dos::kFileExists;
+        error = status::kFileExists;
         return -1;
       }
       if (IsReadOnly(status) || unlinkat(directory, name.c_str(), 0) != 0) {
-        error = dos::kAccessDenied;
+        error = status::kAccessDenied;
         return -1;
       }
       break;
-    case NameHolds::kOther:
-      error = dos::kAccessDenied;
-      return -1;
+    case NameHolds::kOther: error = status::kAccessDenied; return -1;
   }
   int fd;
   do {
     fd = openat(directory, name.c_str(), kCreateFlags, mode);
   } while (fd < 0 && errno == EINTR);
   // Taken again in the meantime: by another creator (80), or by a link (5).
-  if (fd < 0) error = errno == EEXIST ? dos::kFileExists : errno == ELOOP ? dos::kAccessDenied
-                                                                            : DosErrorFromErrno(errno, Operation::Create);
+  if (fd < 0)
+    error = errno == EEXIST  ? status::kFileExists
+            : errno == ELOOP ? status::kAccessDenied
+                             : DosErrorFromErrno(errno, Operation::Create);
   return fd;
 }
 
@@ -70,10 +70,11 @@ DosError RemoveStalePlainFile(const std::string& dosPath) {
   std::string hostPath;
   if (DosError error = HostPath(dosPath, hostPath)) return error;
   struct stat status;
-  if (lstat(hostPath.c_str(), &status) != 0) return errno == ENOENT ? dos::kOk : DosErrorFromErrno(errno, Operation::Erase);
-  if (WhatNameHolds(status) != NameHolds::kPlainFile || IsReadOnly(status)) return dos::kAccessDenied;
+  if (lstat(hostPath.c_str(), &status) != 0)
+    return errno == ENOENT ? status::kOk : DosErrorFromErrno(errno, Operation::Erase);
+  if (WhatNameHolds(status) != NameHolds::kPlainFile || IsReadOnly(status)) return status::kAccessDenied;
   if (unlink(hostPath.c_str()) != 0 && errno != ENOENT) return DosErrorFromErrno(errno, Operation::Erase);
-  return dos::kOk;
+  return status::kOk;
 }
 
 bool HoldsOtherThanPlainFile(const std::string& dosPath) {

@@ -100,7 +100,7 @@ DosError ElfImageSize(const std::string& dosPath, int64_t& imageSize) {
   int64_t fileSize = 0;
   if (DosError error = file.Open(dosPath, OpenMode::ReadOnly)) return error;
   if (DosError error = file.Size(fileSize)) return error;
-  DosError readError = dos::kOk;
+  DosError readError = status::kOk;
   int64_t end = ElfImageEnd([&](uint64_t offset, void* into, size_t count) {
     size_t got = 0;
     if (offset > static_cast<uint64_t>(fileSize)) return false;
@@ -110,7 +110,7 @@ DosError ElfImageSize(const std::string& dosPath, int64_t& imageSize) {
   });
   if (readError) return readError;
   if (end > 0 && end <= fileSize) imageSize = end;
-  return dos::kOk;
+  return status::kOk;
 }
 
 }  // namespace host

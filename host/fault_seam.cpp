@@ -13,7 +13,7 @@ namespace {
 struct Slot {
   std::atomic<int> count = 0;
   int failAt = 0;  // 0: only count
-  DosError error = dos::kOk;
+  DosError error = status::kOk;
   bool kill = false;
 
   void Set(int nth, DosError failWith, bool killThere) {
@@ -32,18 +32,18 @@ Slot& SlotOf(Kind kind) { return slots[static_cast<int>(kind)]; }
 
 void Arm(Kind kind, int nth, DosError error) { SlotOf(kind).Set(nth, error, false); }
 
-void ArmKill(Kind kind, int nth) { SlotOf(kind).Set(nth, dos::kOk, true); }
+void ArmKill(Kind kind, int nth) { SlotOf(kind).Set(nth, status::kOk, true); }
 
 int Count(Kind kind) { return SlotOf(kind).count; }
 
 void Reset() {
-  for (Slot& slot : slots) slot.Set(0, dos::kOk, false);
+  for (Slot& slot : slots) slot.Set(0, status::kOk, false);
 }
 
 DosError Check(Kind kind) {
   Slot& slot = SlotOf(kind);
   const int count = slot.count.fetch_add(1, std::memory_order_relaxed) + 1;
-  if (slot.failAt == 0 || count != slot.failAt) return dos::kOk;
+  if (slot.failAt == 0 || count != slot.failAt) return status::kOk;
   if (slot.kill) raise(SIGKILL);
   return slot.error;
 }

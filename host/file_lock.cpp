@@ -59,7 +59,7 @@ int OpenOrMake(const std::string& hostPath, bool create, bool& created, DosError
   if (directory < 0) return -1;
   fd = CreateExclusive(directory, name, false, 0666, error);
   close(directory);
-  if (fd < 0) return error == dos::kFileExists ? -2 : -1;
+  if (fd < 0) return error == status::kFileExists ? -2 : -1;
   created = true;
   return fd;
 }
@@ -92,16 +92,16 @@ DosError FileLock::Acquire(const std::string& dosPath, bool create, const LockWa
   const auto start = std::chrono::steady_clock::now();
   bool asked = false;
   for (auto pause = kFirstPause;;) {
-    if (StopPending()) return dos::kStopped;
+    if (StopPending()) return status::kStopped;
     bool created = false;
-    DosError error = dos::kOk;
+    DosError error = status::kOk;
     const int fd = OpenOrMake(hostPath, create, created, error);
     if (fd == -1) return error;
     if (fd == -2) continue;  // made by another writer a moment ago: lock that one
     struct stat held;
     if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
       close(fd);
-      return dos::kAccessDenied;
+      return status::kAccessDenied;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     bool locked = false;
@@ -118,7 +118,7 @@ DosError FileLock::Acquire(const std::string& dosPath, bool create, const LockWa
     }
     if (!locked) {
       close(fd);
-      return StopPending() ? dos::kStopped : dos::kLockedElsewhere;
+      return StopPending() ? status::kStopped : status::kLockedElsewhere;
     }
     // The file may have been replaced (or removed) while this run waited:
     // only the file the name stands for now is the packet.
@@ -126,7 +126,7 @@ DosError FileLock::Acquire(const std::string& dosPath, bool create, const LockWa
     if (stat(hostPath.c_str(), &named) == 0 && SameIdentity(named, held)) {
       fd_ = fd;
       created_ = created;
-      return dos::kOk;
+      return status::kOk;
     }
     close(fd);
   }
@@ -134,16 +134,16 @@ DosError FileLock::Acquire(const std::string& dosPath, bool create, const LockWa
 
 DosError FileLock::Lock(const DosFile& file) {
   Release();
-  if (!file.IsOpen()) return dos::kInvalidHandle;
+  if (!file.IsOpen()) return status::kInvalidHandle;
   // A descriptor of its own: the lock then outlives the file's closing.
   const int fd = fcntl(file.fd_, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return DosErrorFromErrno(errno, Operation::Other);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno)) {
     close(fd);
-    return dos::kLockedElsewhere;
+    return status::kLockedElsewhere;
   }
   fd_ = fd;
-  return dos::kOk;
+  return status::kOk;
 }
 
 bool FileLock::Covers(const std::string& dosPath) const {

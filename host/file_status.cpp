@@ -20,7 +20,7 @@ DosError ErrorForPath(int errnum, const std::string& hostPath, Operation op) {
   if (errnum != ENOENT || op == Operation::Directory) return DosErrorFromErrno(errnum, op);
   struct stat status;
   bool directoryExists = stat(ParentDirectory(hostPath).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-  return directoryExists ? dos::kFileNotFound : dos::kPathNotFound;
+  return directoryExists ? status::kFileNotFound : status::kPathNotFound;
 }
 
 std::string ParentDirectory(const std::string& hostPath) {

@@ -44,9 +44,9 @@ int OpenDirectoryBelow(int parent, const std::string& name, bool make, DosError&
   }
   if (fd >= 0) return fd;
   // A link or a file where a directory should be: never gone through.
-  error = errno == ENOENT ? dos::kPathNotFound
-          : errno == ELOOP || errno == ENOTDIR ? dos::kAccessDenied
-                                                : DosErrorFromErrno(errno, Operation::Directory);
+  error = errno == ENOENT                      ? status::kPathNotFound
+          : errno == ELOOP || errno == ENOTDIR ? status::kAccessDenied
+                                               : DosErrorFromErrno(errno, Operation::Directory);
   return -1;
 }
 
@@ -68,7 +68,7 @@ DosError OutsideOutput::Create(const std::string& dosPath, const OutsideOutputRu
   std::string hostPath;
   if (DosError error = HostPath(dosPath, hostPath)) return error;
   std::vector<std::string> parts = HostComponents(hostPath);
-  if (parts.empty()) return dos::kPathNotFound;
+  if (parts.empty()) return status::kPathNotFound;
   const std::string name = parts.back();
   parts.pop_back();
 
@@ -86,11 +86,11 @@ DosError OutsideOutput::Create(const std::string& dosPath, const OutsideOutputRu
   struct stat status;
   if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
     const FileIdentity existing{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-    DosError refusal = S_ISREG(status.st_mode) ? 0 : dos::kAccessDenied;
+    DosError refusal = S_ISREG(status.st_mode) ? 0 : status::kAccessDenied;
     for (const FileIdentity& kept : rules.never)
-      if (kept == existing) refusal = dos::kAccessDenied;
-    if (refusal == 0 && !rules.replaceExisting) refusal = dos::kFileExists;
-    if (refusal == 0 && IsReadOnly(status)) refusal = dos::kAccessDenied;
+      if (kept == existing) refusal = status::kAccessDenied;
+    if (refusal == 0 && !rules.replaceExisting) refusal = status::kFileExists;
+    if (refusal == 0 && IsReadOnly(status)) refusal = status::kAccessDenied;
     if (refusal != 0) {
       close(directory);
       return refusal;
@@ -109,7 +109,7 @@ DosError OutsideOutput::Create(const std::string& dosPath, const OutsideOutputRu
       unlinkat(directory, writtenName.c_str(), 0) == 0)
     fd = openat(directory, writtenName.c_str(), kNewFileFlags, 0666);
   if (fd < 0) {
-    const DosError error = errno == EEXIST ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Create);
+    const DosError error = errno == EEXIST ? status::kAccessDenied : DosErrorFromErrno(errno, Operation::Create);
     close(directory);
     return error;
   }
@@ -117,11 +117,11 @@ DosError OutsideOutput::Create(const std::string& dosPath, const OutsideOutputRu
   directory_ = directory;
   name_ = name;
   writtenName_ = writtenName;
-  return dos::kOk;
+  return status::kOk;
 }
 
 DosError OutsideOutput::Commit() {
-  if (directory_ < 0) return dos::kInvalidHandle;
+  if (directory_ < 0) return status::kInvalidHandle;
   DosError error = file_.Close();
   if (error == 0 && writtenName_ != name_) {
     error = fault::Check(fault::Kind::Rename);

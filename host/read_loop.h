@@ -18,16 +18,16 @@ template <typename ReadSome>
 DosError ReadWhole(void* buffer, size_t count, size_t& got, ReadSome readSome) {
   char* into = static_cast<char*>(buffer);
   while (got < count) {
-    if (StopPending()) return dos::kStopped;
+    if (StopPending()) return status::kStopped;
     const ssize_t n = readSome(into + got, count - got, got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno == EBADF ? dos::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
+      return errno == EBADF ? status::kAccessDenied : DosErrorFromErrno(errno, Operation::Read);
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  return dos::kOk;
+  return status::kOk;
 }
 
 }  // namespace host

@@ -8,7 +8,7 @@
 namespace kd {
 
 host::DosError FileTextSource::Load() {
-  if (size_ <= 0 || size_ > kWholeTextLimit || !whole_.Allocate(static_cast<size_t>(size_))) return host::dos::kOk;
+  if (size_ <= 0 || size_ > kWholeTextLimit || !whole_.Allocate(static_cast<size_t>(size_))) return status::kOk;
   size_t got = 0;
   const host::DosError error = ReadAt(0, whole_.Data(), whole_.Size(), got);
   // A text cut short meanwhile is as long as what was read.
@@ -25,11 +25,11 @@ host::DosError FileTextSource::ReadAt(int64_t offset, uint8_t* buffer, size_t co
 
 host::DosError MemoryTextSource::ReadAt(int64_t offset, uint8_t* buffer, size_t count, size_t& got) {
   got = 0;
-  if (offset < 0) return host::dos::kInvalidFunction;
-  if (offset >= Size()) return host::dos::kOk;
+  if (offset < 0) return status::kInvalidFunction;
+  if (offset >= Size()) return status::kOk;
   got = std::min(count, text_.size() - static_cast<size_t>(offset));
   std::memcpy(buffer, text_.data() + offset, got);
-  return host::dos::kOk;
+  return status::kOk;
 }
 
 }  // namespace kd

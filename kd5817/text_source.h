@@ -19,7 +19,7 @@ class TextSource {
   virtual host::DosError ReadAt(int64_t offset, uint8_t* buffer, size_t count, size_t& got) = 0;
   // Takes the whole text into memory where it is to be kept there; a read
   // error is returned, and memory that cannot be had leaves it to ReadAt.
-  virtual host::DosError Load() { return host::dos::kOk; }
+  virtual host::DosError Load() { return status::kOk; }
   // The whole text when it is in memory (what ReadAt would give from offset
   // 0 on); empty when it must be read.
   virtual std::string_view Whole() const { return {}; }

@@ -10,7 +10,7 @@ namespace reader {
 // capitals still shows the folder's own name.
 std::string ShownPath(std::string_view path) {
   std::string hostPath;
-  if (!path.empty() && host::HostPath(std::string(path), hostPath) == host::dos::kOk) return hostPath;
+  if (!path.empty() && host::HostPath(std::string(path), hostPath) == status::kOk) return hostPath;
   return textutil::ReplaceChar(path, '\\', '/');
 }
 

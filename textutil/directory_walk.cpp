@@ -58,7 +58,7 @@ void CollectDirectories(std::string_view root, SortedList<std::string>& list, st
   std::string dosRoot = AddBackslash(host::FullPath(std::string(root)));
   std::string hostRoot;
   struct stat status;
-  if (host::HostPath(dosRoot, hostRoot) != host::dos::kOk || stat(hostRoot.c_str(), &status) != 0 ||
+  if (host::HostPath(dosRoot, hostRoot) != status::kOk || stat(hostRoot.c_str(), &status) != 0 ||
       !S_ISDIR(status.st_mode) || !IsReadable(hostRoot))
     return;
 

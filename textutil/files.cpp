@@ -25,12 +25,12 @@ host::DosError ForEachFile(const std::string& mask, Action action) {
   host::DirectorySearch search;
   host::SearchRec found;
   host::DosError error = search.First(mask, kAllFiles, found);
-  if (error == host::dos::kNoMoreFiles || error == host::dos::kFileNotFound) return host::dos::kOk;
+  if (error == status::kNoMoreFiles || error == status::kFileNotFound) return status::kOk;
   host::DosError first = error;
-  while (error == host::dos::kOk) {
+  while (error == status::kOk) {
     if ((found.attributes & host::attr::kDirectory) == 0) {
       host::DosError failure = action(directory + found.name);
-      if (first == host::dos::kOk) first = failure;
+      if (first == status::kOk) first = failure;
     }
     error = search.Next(found);
   }
@@ -42,24 +42,22 @@ host::DosError ForEachFile(const std::string& mask, Action action) {
 bool FileExists(std::string_view name) {
   if (name.empty()) return false;
   uint8_t attributes = 0;
-  if (host::GetAttributes(std::string(name), attributes) != host::dos::kOk) return false;
+  if (host::GetAttributes(std::string(name), attributes) != status::kOk) return false;
   return (attributes & (host::attr::kDirectory | host::attr::kVolumeLabel)) == 0;
 }
 
-bool DeleteFile(std::string_view name) {
-  return FileExists(name) && host::EraseFile(std::string(name)) == host::dos::kOk;
-}
+bool DeleteFile(std::string_view name) { return FileExists(name) && host::EraseFile(std::string(name)) == status::kOk; }
 
 RenameResult RenameFile(std::string_view from, std::string_view to) {
   uint8_t attributes = 0;
-  if (host::GetAttributes(std::string(to), attributes) == host::dos::kOk) return {false, kRenameTargetExists};
+  if (host::GetAttributes(std::string(to), attributes) == status::kOk) return {false, kRenameTargetExists};
   host::DosError code = host::RenameFile(std::string(from), std::string(to));
-  return {code == host::dos::kOk, code};
+  return {code == status::kOk, code};
 }
 
 int64_t FileSize(std::string_view name) {
   int64_t size = 0;
-  if (!FileExists(name) || host::GetFileSize(std::string(name), size) != host::dos::kOk) return 0;
+  if (!FileExists(name) || host::GetFileSize(std::string(name), size) != status::kOk) return 0;
   return size;
 }
 

@@ -23,7 +23,7 @@ std::string FoundFile(const std::string& candidate) {
     host::DirectorySearch search;
     host::SearchRec found;
     constexpr uint8_t kFiles = host::attr::kReadOnly | host::attr::kHidden | host::attr::kSystem | host::attr::kArchive;
-    for (host::DosError error = search.First(candidate, kFiles, found); error == host::dos::kOk;
+    for (host::DosError error = search.First(candidate, kFiles, found); error == status::kOk;
          error = search.Next(found))
       if ((found.attributes & host::attr::kDirectory) == 0)
         return JustDirectory(host::FullPath(candidate)) + found.name;
@@ -31,7 +31,7 @@ std::string FoundFile(const std::string& candidate) {
   }
   if (!FileExists(candidate)) return "";
   std::string hostPath;
-  if (host::HostPath(candidate, hostPath) != host::dos::kOk) return "";
+  if (host::HostPath(candidate, hostPath) != status::kOk) return "";
   return host::DosPathFromHost(hostPath);
 }
 

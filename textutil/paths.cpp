@@ -38,7 +38,7 @@ std::string Expand(std::string_view path) {
 bool IsExistingDirectory(std::string_view path) {
   if (path.empty() || path.find_first_of("?*") != std::string_view::npos) return false;
   uint8_t attributes = 0;
-  return host::GetAttributes(std::string(path), attributes) == host::dos::kOk &&
+  return host::GetAttributes(std::string(path), attributes) == status::kOk &&
          (attributes & host::attr::kDirectory) != 0;
 }
 

@@ -104,13 +104,13 @@ host::DosError IndexedTextFile::ReadSource(uint8_t* into, size_t count, size_t& 
   got = std::min(count, text_.size() - at);
   std::memcpy(into, text_.data() + at, got);
   textPosition_ = at + got;
-  return host::dos::kOk;
+  return status::kOk;
 }
 
 host::DosError IndexedTextFile::SeekSource(int64_t position) {
   if (!inMemory_) return file_.Seek(position);
   textPosition_ = size_t(position);
-  return host::dos::kOk;
+  return status::kOk;
 }
 
 IndexedTextFile::~IndexedTextFile() { Close(); }

@@ -115,7 +115,7 @@ TEST(HeaderWalk, ReopenedPacketIsReadAfresh) {
   engine.ClosePacket();
   engine.NextHeaderPos = engine.FirstHeaderPos;
   EXPECT_FALSE(engine.ReadMemberHeader(header, dataPos));
-  EXPECT_EQ(engine.PacketStatus, host::dos::kInvalidHandle);
+  EXPECT_EQ(engine.PacketStatus, status::kInvalidHandle);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(LegacyArchive, OpenFindsTheFirstHeaderOrRefuses) {
   PacketEngine engine;
   LegacyArchive reader(engine);
   reader.OpenLegacyPacket("MISSING.LZH");
-  EXPECT_EQ(engine.PacketStatus, host::dos::kFileNotFound);
+  EXPECT_EQ(engine.PacketStatus, status::kFileNotFound);
 }
 
 TEST(LegacyArchive, BrokenArchivesStopWithTheirStatus) {
@@ -115,11 +115,12 @@ TEST(LegacyArchive, BrokenArchivesStopWithTheirStatus) {
   } cases[] = {
       {"method lh5", good + Level0Bytes(lh5) + '\0', status::kUnknownMethod, true, nullptr},
       {"checksum", good + Level0Bytes(Stored("SUM.TXT", "s"), 1) + '\0', status::kBadFormat, false, nullptr},
-      {"missing dash", good + std::string("\x05\0-lh0x", 8) + std::string(30, '\0'), status::kBadFormat, false, nullptr},
-      {"no end byte", good, host::dos::kDiskReadError, false, nullptr},
-      {"cut in the name", good + Level0Bytes(Stored("CUT.TXT", "c")).substr(0, 25), host::dos::kDiskReadError, false,
+      {"missing dash", good + std::string("\x05\0-lh0x", 8) + std::string(30, '\0'), status::kBadFormat, false,
        nullptr},
-      {"packed size past the end", good + Level0Bytes(huge) + '\0', host::dos::kDiskReadError, false, nullptr},
+      {"no end byte", good, status::kDiskReadError, false, nullptr},
+      {"cut in the name", good + Level0Bytes(Stored("CUT.TXT", "c")).substr(0, 25), status::kDiskReadError, false,
+       nullptr},
+      {"packed size past the end", good + Level0Bytes(huge) + '\0', status::kDiskReadError, false, nullptr},
       {"name over 79", good + Level0Bytes(longName) + '\0', status::kBadFormat, false, nullptr},
       {"bad crc", good + Level0Bytes(badCrc) + '\0', status::kBadCrc, true, "CRC.TXT"},
   };

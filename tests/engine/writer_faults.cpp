@@ -37,10 +37,10 @@ class WriterFaults : public ::testing::Test {
   // Runs `operation` once per failing position of each kind.
   void FailEveryStep(const std::function<uint16_t()>& operation) {
     const std::pair<fault::Kind, host::DosError> kinds[] = {
-        {fault::Kind::Read, host::dos::kDiskReadError},
-        {fault::Kind::Write, host::dos::kDiskWriteError},
-        {fault::Kind::Create, host::dos::kAccessDenied},
-        {fault::Kind::Rename, host::dos::kAccessDenied},
+        {fault::Kind::Read, status::kDiskReadError},
+        {fault::Kind::Write, status::kDiskWriteError},
+        {fault::Kind::Create, status::kAccessDenied},
+        {fault::Kind::Rename, status::kAccessDenied},
     };
     for (const auto& [kind, error] : kinds) {
       fault::Reset();
@@ -88,7 +88,7 @@ TEST_F(WriterFaults, DamagedHeaderAbortsWithItsCode) {
          e.FreshenMembers();
          return e.PacketStatus;
        },
-       host::dos::kDiskReadError},
+       status::kDiskReadError},
       {"delete",
        [](PacketEngine& e) {
          MaskList masks;
@@ -99,7 +99,7 @@ TEST_F(WriterFaults, DamagedHeaderAbortsWithItsCode) {
          FreeMaskList(masks);
          return e.PacketStatus;
        },
-       host::dos::kDiskReadError},
+       status::kDiskReadError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,8 +149,8 @@ TEST_F(WriterFaults, Delete) {
 // directory after: a failing file flush keeps the old packet.
 TEST_F(WriterFaults, NewPacketIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
   Put("AB.PAS", SourceText(500));
-  fault::Arm(fault::Kind::Flush, 1, host::dos::kDiskWriteError);
-  EXPECT_EQ(AddToPacket("P.VSK", "AB.PAS"), host::dos::kDiskWriteError);
+  fault::Arm(fault::Kind::Flush, 1, status::kDiskWriteError);
+  EXPECT_EQ(AddToPacket("P.VSK", "AB.PAS"), status::kDiskWriteError);
   EXPECT_EQ(fault::Count(fault::Kind::Flush), 1);
   EXPECT_TRUE(Bytes("P.VSK") == original_) << "the packet changed";
   EXPECT_FALSE(std::filesystem::exists("P.)1(") || std::filesystem::exists("P.)2("));
@@ -158,8 +158,8 @@ TEST_F(WriterFaults, NewPacketIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
   // The rename in place failing: the file was flushed, the directory not yet.
   fault::Reset();
   fault::Arm(fault::Kind::Flush, 0, 0);
-  fault::Arm(fault::Kind::Rename, 1, host::dos::kAccessDenied);
-  EXPECT_EQ(AddToPacket("P.VSK", "AB.PAS"), host::dos::kAccessDenied);
+  fault::Arm(fault::Kind::Rename, 1, status::kAccessDenied);
+  EXPECT_EQ(AddToPacket("P.VSK", "AB.PAS"), status::kAccessDenied);
   EXPECT_EQ(fault::Count(fault::Kind::Flush), 1);
   EXPECT_TRUE(Bytes("P.VSK") == original_) << "the packet changed";
   EXPECT_FALSE(std::filesystem::exists("P.)2("));

@@ -156,7 +156,7 @@ TEST_F(WriterFreeze, NameLongerThanSixtyEightIsRefusedBeforeWriting) {
   std::string dosName = deep + "\\A.PAS";
   std::replace(dosName.begin(), dosName.end(), '/', '\\');
   ASSERT_GT(dosName.size(), 68u);
-  EXPECT_EQ(AddToPacket("P.VSK", dosName), host::dos::kPathNotFound);
+  EXPECT_EQ(AddToPacket("P.VSK", dosName), status::kPathNotFound);
   EXPECT_EQ(Bytes("P.VSK"), before);
   EXPECT_FALSE(std::filesystem::exists("P.)1(") || std::filesystem::exists("P.)2("));
 }

@@ -198,12 +198,12 @@ TEST(WriterHooks, NoResultLineForAMemberThatFailed) {
     PacketEngine engine;
     engine.SetResultHook([&](const MemberHeader& h, uint16_t s) { return ShowFreezeResult(engine, h, s); });
     host::fault::Reset();
-    host::fault::Arm(kind, nth, host::dos::kDiskWriteError);
+    host::fault::Arm(kind, nth, status::kDiskWriteError);
     testing::internal::CaptureStdout();
     const uint16_t added = AddToPacket(engine, "P.VSK", "B.PAS");
     const std::string out = testing::internal::GetCapturedStdout();
     host::fault::Reset();
-    EXPECT_EQ(added, host::dos::kDiskWriteError);
+    EXPECT_EQ(added, status::kDiskWriteError);
     EXPECT_EQ(out.find("Frozen"), std::string::npos) << out;
     std::filesystem::remove("P.VSK");
   }

@@ -126,7 +126,7 @@ TEST_F(WriterMerge, MissingFileRestoresThePacket) {
   Put("A.PAS", "a");
   ASSERT_EQ(AddToPacket("P.VSK", "A.PAS"), 0);
   const std::string before = Bytes("P.VSK");
-  EXPECT_EQ(AddToPacket("P.VSK", "NOPE.PAS"), host::dos::kFileNotFound);
+  EXPECT_EQ(AddToPacket("P.VSK", "NOPE.PAS"), status::kFileNotFound);
   EXPECT_EQ(Bytes("P.VSK"), before);
 }
 
@@ -437,7 +437,7 @@ TEST_F(WriterMerge, BuildWritesTheFilesGivenAndReplacesTheOldMembers) {
 
   engine.BeginBuild("NEW.VSK");
   engine.FreezeFile("NOPE.PAS", header);  // fails: the build is abandoned, not finished
-  EXPECT_EQ(engine.PacketStatus, host::dos::kFileNotFound);
+  EXPECT_EQ(engine.PacketStatus, status::kFileNotFound);
   engine.EndBuild();
   EXPECT_EQ(std::filesystem::file_size("NEW.VSK"), 0u);
   EXPECT_FALSE(std::filesystem::exists("NEW.)1(") || std::filesystem::exists("NEW.)2("));

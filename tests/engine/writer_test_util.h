@@ -58,7 +58,7 @@ inline std::vector<std::string> MemberNames(const std::string& packet) {
 // Opens (or creates) `packet` and adds the files `mask` names; the status.
 inline uint16_t AddToPacket(PacketEngine& engine, const std::string& packet, const std::string& mask) {
   engine.OpenPacket(packet);
-  if (engine.PacketStatus == host::dos::kFileNotFound) engine.CreatePacket(packet);
+  if (engine.PacketStatus == status::kFileNotFound) engine.CreatePacket(packet);
   if (engine.PacketStatus != 0) return engine.PacketStatus;
   engine.AddFile(mask);
   engine.ClosePacket();

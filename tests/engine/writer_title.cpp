@@ -117,14 +117,14 @@ TEST_F(WriterTitle, ReplaceTitleAppendsOneRecordOrLeavesThePacketAsItWas) {
     for (int nth = 1; nth <= steps; ++nth) {
       SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " step " + std::to_string(nth));
       Put("P.VSK", old);
-      fault::Arm(kind, nth, host::dos::kDiskWriteError);
+      fault::Arm(kind, nth, status::kDiskWriteError);
       const uint16_t failed = replace();
       fault::Reset();
       // The directory flush after the rename reports nothing: the packet is new by then.
       if (failed == 0) {
         EXPECT_TRUE(Bytes("P.VSK") == replaced);
       } else {
-        EXPECT_EQ(failed, host::dos::kDiskWriteError);
+        EXPECT_EQ(failed, status::kDiskWriteError);
         EXPECT_TRUE(Bytes("P.VSK") == old);
       }
       EXPECT_FALSE(Exists("P.)1(") || Exists("P.)2("));

@@ -8,7 +8,6 @@
 namespace {
 
 using host::Operation;
-namespace dos = host::dos;
 
 TEST(DosError, ErrnoTable) {
   struct Case {
@@ -16,26 +15,26 @@ TEST(DosError, ErrnoTable) {
     Operation op;
     host::DosError expected;
   } cases[] = {
-      {0, Operation::Write, dos::kOk},
-      {ENOENT, Operation::Open, dos::kFileNotFound},
-      {ENOENT, Operation::Directory, dos::kPathNotFound},
-      {ENOTDIR, Operation::Open, dos::kPathNotFound},
-      {ELOOP, Operation::Open, dos::kPathNotFound},
-      {EMFILE, Operation::Open, dos::kTooManyOpenFiles},
-      {ENFILE, Operation::Create, dos::kTooManyOpenFiles},
-      {EACCES, Operation::Open, dos::kAccessDenied},
-      {EPERM, Operation::Attribute, dos::kAccessDenied},
-      {EEXIST, Operation::Directory, dos::kAccessDenied},
-      {ENOTEMPTY, Operation::Directory, dos::kAccessDenied},
-      {EBADF, Operation::Read, dos::kInvalidHandle},
-      {ENOMEM, Operation::Open, dos::kOutOfMemory},
-      {EXDEV, Operation::Rename, dos::kNotSameDevice},
-      {EROFS, Operation::Create, dos::kWriteProtected},
-      {ENOSPC, Operation::Write, dos::kDiskWriteError},
-      {ENOSPC, Operation::Close, dos::kDiskWriteError},
-      {EDQUOT, Operation::Write, dos::kDiskWriteError},
-      {EIO, Operation::Read, dos::kDiskReadError},
-      {EIO, Operation::Write, dos::kDiskWriteError},
+      {0, Operation::Write, status::kOk},
+      {ENOENT, Operation::Open, status::kFileNotFound},
+      {ENOENT, Operation::Directory, status::kPathNotFound},
+      {ENOTDIR, Operation::Open, status::kPathNotFound},
+      {ELOOP, Operation::Open, status::kPathNotFound},
+      {EMFILE, Operation::Open, status::kTooManyOpenFiles},
+      {ENFILE, Operation::Create, status::kTooManyOpenFiles},
+      {EACCES, Operation::Open, status::kAccessDenied},
+      {EPERM, Operation::Attribute, status::kAccessDenied},
+      {EEXIST, Operation::Directory, status::kAccessDenied},
+      {ENOTEMPTY, Operation::Directory, status::kAccessDenied},
+      {EBADF, Operation::Read, status::kInvalidHandle},
+      {ENOMEM, Operation::Open, status::kOutOfMemory},
+      {EXDEV, Operation::Rename, status::kNotSameDevice},
+      {EROFS, Operation::Create, status::kWriteProtected},
+      {ENOSPC, Operation::Write, status::kDiskWriteError},
+      {ENOSPC, Operation::Close, status::kDiskWriteError},
+      {EDQUOT, Operation::Write, status::kDiskWriteError},
+      {EIO, Operation::Read, status::kDiskReadError},
+      {EIO, Operation::Write, status::kDiskWriteError},
   };
   for (const auto& c : cases) EXPECT_EQ(host::DosErrorFromErrno(c.errnum, c.op), c.expected) << c.errnum;
 }

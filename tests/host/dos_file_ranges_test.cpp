@@ -15,12 +15,11 @@ using host::OpenMode;
 using testing_support::ReadFileBytes;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
-namespace dos = host::dos;
 namespace fault = host::fault;
 
 int64_t PositionOf(const DosFile& file) {
   int64_t position = -1;
-  EXPECT_EQ(file.Position(position), dos::kOk);
+  EXPECT_EQ(file.Position(position), status::kOk);
   return position;
 }
 
@@ -28,31 +27,31 @@ TEST(DosFileRanges, ReadAtLeavesThePositionAndStopsAtTheEnd) {
   ScratchDir dir;
   WriteFileBytes(dir / "S.DAT", "0123456789");
   DosFile file;
-  ASSERT_EQ(file.Open((dir / "S.DAT").string(), OpenMode::ReadOnly), dos::kOk);
-  ASSERT_EQ(file.Seek(3), dos::kOk);
+  ASSERT_EQ(file.Open((dir / "S.DAT").string(), OpenMode::ReadOnly), status::kOk);
+  ASSERT_EQ(file.Seek(3), status::kOk);
   char bytes[8] = {};
   size_t got = 0;
-  EXPECT_EQ(file.ReadAt(6, bytes, sizeof bytes, got), dos::kOk);
+  EXPECT_EQ(file.ReadAt(6, bytes, sizeof bytes, got), status::kOk);
   EXPECT_EQ(std::string(bytes, got), "6789");
   EXPECT_EQ(PositionOf(file), 3);
-  EXPECT_EQ(file.ReadAt(20, bytes, sizeof bytes, got), dos::kOk);
+  EXPECT_EQ(file.ReadAt(20, bytes, sizeof bytes, got), status::kOk);
   EXPECT_EQ(got, 0u);
-  EXPECT_EQ(file.ReadAt(-1, bytes, sizeof bytes, got), dos::kInvalidFunction);
+  EXPECT_EQ(file.ReadAt(-1, bytes, sizeof bytes, got), status::kInvalidFunction);
 }
 
 TEST(DosFileRanges, CopyAppendsAtTheTargetPositionOrReportsAShortSource) {
   ScratchDir dir;
   WriteFileBytes(dir / "S.DAT", "0123456789");
   DosFile source, target;
-  ASSERT_EQ(source.Open((dir / "S.DAT").string(), OpenMode::ReadOnly), dos::kOk);
-  ASSERT_EQ(target.Create((dir / "T.DAT").string()), dos::kOk);
-  ASSERT_EQ(target.Write("ab", 2), dos::kOk);
-  ASSERT_EQ(source.Seek(1), dos::kOk);
-  EXPECT_EQ(source.CopyRangeTo(target, 4, 3), dos::kOk);
+  ASSERT_EQ(source.Open((dir / "S.DAT").string(), OpenMode::ReadOnly), status::kOk);
+  ASSERT_EQ(target.Create((dir / "T.DAT").string()), status::kOk);
+  ASSERT_EQ(target.Write("ab", 2), status::kOk);
+  ASSERT_EQ(source.Seek(1), status::kOk);
+  EXPECT_EQ(source.CopyRangeTo(target, 4, 3), status::kOk);
   EXPECT_EQ(PositionOf(source), 1);
   EXPECT_EQ(PositionOf(target), 5);
-  ASSERT_EQ(target.Write("z", 1), dos::kOk);
-  EXPECT_EQ(source.CopyRangeTo(target, 8, 5), dos::kDiskReadError);
+  ASSERT_EQ(target.Write("z", 1), status::kOk);
+  EXPECT_EQ(source.CopyRangeTo(target, 8, 5), status::kDiskReadError);
   target.Close();
   // The bytes that were there are copied before the short source is noticed.
   EXPECT_EQ(ReadFileBytes(dir / "T.DAT"), "ab456z89");
@@ -64,10 +63,10 @@ TEST(DosFileRanges, OverlappingCopyInOneFileGoesThroughABuffer) {
   ScratchDir dir;
   WriteFileBytes(dir / "S.DAT", "ABCDEFGH");
   DosFile source, target;
-  ASSERT_EQ(source.Open((dir / "S.DAT").string(), OpenMode::ReadOnly), dos::kOk);
-  ASSERT_EQ(target.Open((dir / "S.DAT").string(), OpenMode::ReadWrite), dos::kOk);
-  ASSERT_EQ(target.Seek(4), dos::kOk);
-  EXPECT_EQ(source.CopyRangeTo(target, 2, 6), dos::kOk);
+  ASSERT_EQ(source.Open((dir / "S.DAT").string(), OpenMode::ReadOnly), status::kOk);
+  ASSERT_EQ(target.Open((dir / "S.DAT").string(), OpenMode::ReadWrite), status::kOk);
+  ASSERT_EQ(target.Seek(4), status::kOk);
+  EXPECT_EQ(source.CopyRangeTo(target, 2, 6), status::kOk);
   target.Close();
   EXPECT_EQ(ReadFileBytes(dir / "S.DAT"), "ABCDCDEFGH");
 }
@@ -81,7 +80,7 @@ TEST(DosFileRanges, EveryChunkOfALongCopyCanFail) {
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 % 251);
   WriteFileBytes(dir / "S.DAT", data);
   DosFile source;
-  ASSERT_EQ(source.Open((dir / "S.DAT").string(), OpenMode::ReadOnly), dos::kOk);
+  ASSERT_EQ(source.Open((dir / "S.DAT").string(), OpenMode::ReadOnly), status::kOk);
   const struct {
     fault::Kind kind;
     int nth;
@@ -89,13 +88,13 @@ TEST(DosFileRanges, EveryChunkOfALongCopyCanFail) {
     size_t copied;
   } cases[] = {
       {fault::Kind::Read, 0, 0, data.size()},
-      {fault::Kind::Read, 1, dos::kDiskReadError, 0},
-      {fault::Kind::Write, 2, dos::kDiskWriteError, chunk},
-      {fault::Kind::Read, 3, dos::kDiskReadError, 2 * chunk},
+      {fault::Kind::Read, 1, status::kDiskReadError, 0},
+      {fault::Kind::Write, 2, status::kDiskWriteError, chunk},
+      {fault::Kind::Read, 3, status::kDiskReadError, 2 * chunk},
   };
   for (const auto& c : cases) {
     DosFile target;
-    ASSERT_EQ(target.Create((dir / "T.DAT").string()), dos::kOk);
+    ASSERT_EQ(target.Create((dir / "T.DAT").string()), status::kOk);
     fault::Reset();
     fault::Arm(c.kind, c.nth, c.error);
     EXPECT_EQ(source.CopyRangeTo(target, 0, data.size()), c.error) << c.nth;

@@ -19,12 +19,11 @@ using host::OpenMode;
 using testing_support::ReadFileBytes;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
-namespace dos = host::dos;
 
 std::string ReadAll(DosFile& file) {
   std::string text(64, '\0');
   size_t got = 0;
-  EXPECT_EQ(file.Read(text.data(), text.size(), got), dos::kOk);
+  EXPECT_EQ(file.Read(text.data(), text.size(), got), status::kOk);
   text.resize(got);
   return text;
 }
@@ -33,22 +32,22 @@ TEST(DosFile, CreateWriteSeekReadTruncate) {
   ScratchDir dir;
   dir.Enter();
   DosFile file;
-  ASSERT_EQ(file.Create("New.Dat"), dos::kOk);
+  ASSERT_EQ(file.Create("New.Dat"), status::kOk);
   EXPECT_TRUE(file.IsOpen());
   EXPECT_EQ(file.Name(), "New.Dat");
-  ASSERT_EQ(file.Write("hello world", 11), dos::kOk);
+  ASSERT_EQ(file.Write("hello world", 11), status::kOk);
   int64_t size = 0, position = 0;
-  EXPECT_EQ(file.Size(size), dos::kOk);
+  EXPECT_EQ(file.Size(size), status::kOk);
   EXPECT_EQ(size, 11);
-  ASSERT_EQ(file.Seek(6), dos::kOk);
+  ASSERT_EQ(file.Seek(6), status::kOk);
   EXPECT_EQ(ReadAll(file), "world");
-  EXPECT_EQ(file.Position(position), dos::kOk);
+  EXPECT_EQ(file.Position(position), status::kOk);
   EXPECT_EQ(position, 11);
-  ASSERT_EQ(file.Seek(5), dos::kOk);
-  ASSERT_EQ(file.Truncate(), dos::kOk);
-  EXPECT_EQ(file.Sync(), dos::kOk);
-  EXPECT_EQ(file.Seek(-1), dos::kInvalidFunction);
-  EXPECT_EQ(file.Close(), dos::kOk);
+  ASSERT_EQ(file.Seek(5), status::kOk);
+  ASSERT_EQ(file.Truncate(), status::kOk);
+  EXPECT_EQ(file.Sync(), status::kOk);
+  EXPECT_EQ(file.Seek(-1), status::kInvalidFunction);
+  EXPECT_EQ(file.Close(), status::kOk);
   EXPECT_FALSE(file.IsOpen());
   // The new file is created with the name as spelt.
   EXPECT_EQ(ReadFileBytes(dir / "New.Dat"), "hello");
@@ -59,18 +58,18 @@ TEST(DosFile, OpenFindsNameIgnoringCaseAndCreateTruncatesIt) {
   dir.Enter();
   WriteFileBytes(dir / "a.pas", "program a;");
   DosFile file;
-  ASSERT_EQ(file.Open("A.PAS", OpenMode::ReadOnly), dos::kOk);
+  ASSERT_EQ(file.Open("A.PAS", OpenMode::ReadOnly), status::kOk);
   EXPECT_EQ(ReadAll(file), "program a;");
-  EXPECT_EQ(file.Write("x", 1), dos::kAccessDenied);
-  ASSERT_EQ(file.Close(), dos::kOk);
-  ASSERT_EQ(file.Open("A.PAS", OpenMode::WriteOnly), dos::kOk);
+  EXPECT_EQ(file.Write("x", 1), status::kAccessDenied);
+  ASSERT_EQ(file.Close(), status::kOk);
+  ASSERT_EQ(file.Open("A.PAS", OpenMode::WriteOnly), status::kOk);
   size_t got = 0;
   char byte;
-  EXPECT_EQ(file.Read(&byte, 1, got), dos::kAccessDenied);
-  ASSERT_EQ(file.Close(), dos::kOk);
-  ASSERT_EQ(file.Create("A.PAS"), dos::kOk);
-  ASSERT_EQ(file.Write("new", 3), dos::kOk);
-  ASSERT_EQ(file.Close(), dos::kOk);
+  EXPECT_EQ(file.Read(&byte, 1, got), status::kAccessDenied);
+  ASSERT_EQ(file.Close(), status::kOk);
+  ASSERT_EQ(file.Create("A.PAS"), status::kOk);
+  ASSERT_EQ(file.Write("new", 3), status::kOk);
+  ASSERT_EQ(file.Close(), status::kOk);
   EXPECT_EQ(ReadFileBytes(dir / "a.pas"), "new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -81,14 +80,14 @@ TEST(DosFile, ReadStopsShortOnlyAtEndOfFile) {
   std::string content(100000, 'z');
   WriteFileBytes(dir / "BIG", content);
   DosFile file;
-  ASSERT_EQ(file.Open("big", OpenMode::ReadWrite), dos::kOk);
+  ASSERT_EQ(file.Open("big", OpenMode::ReadWrite), status::kOk);
   std::string buffer(70000, '\0');
   size_t got = 0;
-  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), dos::kOk);
+  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), status::kOk);
   EXPECT_EQ(got, 70000u);
-  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), dos::kOk);
+  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), status::kOk);
   EXPECT_EQ(got, 30000u);
-  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), dos::kOk);
+  ASSERT_EQ(file.Read(buffer.data(), buffer.size(), got), status::kOk);
   EXPECT_EQ(got, 0u);
 }
 
@@ -97,19 +96,19 @@ TEST(DosFile, FailuresGiveDosErrors) {
   dir.Enter();
   std::filesystem::create_directory(dir / "sub");
   WriteFileBytes(dir / "locked.txt", "keep");
-  ASSERT_EQ(host::SetAttributes("LOCKED.TXT", host::attr::kReadOnly), dos::kOk);
+  ASSERT_EQ(host::SetAttributes("LOCKED.TXT", host::attr::kReadOnly), status::kOk);
   struct Case {
     const char* path;
     OpenMode mode;
     host::DosError expected;
   } opens[] = {
-      {"MISSING.TXT", OpenMode::ReadOnly, dos::kFileNotFound},
-      {"NODIR\\MISSING.TXT", OpenMode::ReadOnly, dos::kPathNotFound},
-      {"LOCKED.TXT\\X", OpenMode::ReadOnly, dos::kPathNotFound},
-      {"SUB", OpenMode::ReadOnly, dos::kAccessDenied},
-      {"LOCKED.TXT", OpenMode::WriteOnly, dos::kAccessDenied},
-      {"LOCKED.TXT", OpenMode::ReadWrite, dos::kAccessDenied},
-      {"C:\\LOCKED.TXT", OpenMode::ReadOnly, dos::kInvalidDrive},
+      {"MISSING.TXT", OpenMode::ReadOnly, status::kFileNotFound},
+      {"NODIR\\MISSING.TXT", OpenMode::ReadOnly, status::kPathNotFound},
+      {"LOCKED.TXT\\X", OpenMode::ReadOnly, status::kPathNotFound},
+      {"SUB", OpenMode::ReadOnly, status::kAccessDenied},
+      {"LOCKED.TXT", OpenMode::WriteOnly, status::kAccessDenied},
+      {"LOCKED.TXT", OpenMode::ReadWrite, status::kAccessDenied},
+      {"C:\\LOCKED.TXT", OpenMode::ReadOnly, status::kInvalidDrive},
   };
   for (const auto& c : opens) {
     DosFile file;
@@ -117,23 +116,23 @@ TEST(DosFile, FailuresGiveDosErrors) {
     EXPECT_FALSE(file.IsOpen());
   }
   DosFile file;
-  EXPECT_EQ(file.Create("LOCKED.TXT"), dos::kAccessDenied);
-  EXPECT_EQ(file.Create("SUB"), dos::kAccessDenied);
-  EXPECT_EQ(file.Create("NODIR\\NEW.TXT"), dos::kPathNotFound);
+  EXPECT_EQ(file.Create("LOCKED.TXT"), status::kAccessDenied);
+  EXPECT_EQ(file.Create("SUB"), status::kAccessDenied);
+  EXPECT_EQ(file.Create("NODIR\\NEW.TXT"), status::kPathNotFound);
   EXPECT_EQ(ReadFileBytes(dir / "locked.txt"), "keep");
 
   size_t got = 0;
   char byte;
-  EXPECT_EQ(file.Read(&byte, 1, got), dos::kInvalidHandle);
-  EXPECT_EQ(file.Write(&byte, 1), dos::kInvalidHandle);
-  EXPECT_EQ(file.Close(), dos::kInvalidHandle);
+  EXPECT_EQ(file.Read(&byte, 1, got), status::kInvalidHandle);
+  EXPECT_EQ(file.Write(&byte, 1), status::kInvalidHandle);
+  EXPECT_EQ(file.Close(), status::kInvalidHandle);
 }
 
 TEST(DosFile, WriteToFullDeviceIsDiskWriteError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
   DosFile file;
-  ASSERT_EQ(file.Open("/dev/full", OpenMode::WriteOnly), dos::kOk);
-  EXPECT_EQ(file.Write("x", 1), dos::kDiskWriteError);
+  ASSERT_EQ(file.Open("/dev/full", OpenMode::WriteOnly), status::kOk);
+  EXPECT_EQ(file.Write("x", 1), status::kDiskWriteError);
 }
 
 TEST(DosFile, DateTimeSetOnOpenFileSurvivesLaterWritesAndClose) {
@@ -141,24 +140,24 @@ TEST(DosFile, DateTimeSetOnOpenFileSurvivesLaterWritesAndClose) {
   dir.Enter();
   const uint32_t packed = host::PackDateTime({1994, 11, 5, 0, 13, 45, 22, 0});
   DosFile file;
-  ASSERT_EQ(file.Create("STAMP.TXT"), dos::kOk);
-  ASSERT_EQ(file.Write("first", 5), dos::kOk);
-  ASSERT_EQ(file.SetDateTime(packed), dos::kOk);
-  ASSERT_EQ(file.Write("second", 6), dos::kOk);
+  ASSERT_EQ(file.Create("STAMP.TXT"), status::kOk);
+  ASSERT_EQ(file.Write("first", 5), status::kOk);
+  ASSERT_EQ(file.SetDateTime(packed), status::kOk);
+  ASSERT_EQ(file.Write("second", 6), status::kOk);
   uint32_t read = 0;
-  EXPECT_EQ(file.GetDateTime(read), dos::kOk);
+  EXPECT_EQ(file.GetDateTime(read), status::kOk);
   EXPECT_EQ(read, packed);
-  ASSERT_EQ(file.Close(), dos::kOk);
-  ASSERT_EQ(host::GetFileDateTime("stamp.txt", read), dos::kOk);
+  ASSERT_EQ(file.Close(), status::kOk);
+  ASSERT_EQ(host::GetFileDateTime("stamp.txt", read), status::kOk);
   EXPECT_EQ(read, packed);
 
   // On a file open for reading the time applies at once.
   const uint32_t other = host::PackDateTime({2001, 2, 28, 0, 23, 59, 58, 0});
-  ASSERT_EQ(file.Open("STAMP.TXT", OpenMode::ReadOnly), dos::kOk);
-  ASSERT_EQ(file.SetDateTime(other), dos::kOk);
-  ASSERT_EQ(host::GetFileDateTime("STAMP.TXT", read), dos::kOk);
+  ASSERT_EQ(file.Open("STAMP.TXT", OpenMode::ReadOnly), status::kOk);
+  ASSERT_EQ(file.SetDateTime(other), status::kOk);
+  ASSERT_EQ(host::GetFileDateTime("STAMP.TXT", read), status::kOk);
   EXPECT_EQ(read, other);
-  ASSERT_EQ(file.GetDateTime(read), dos::kOk);
+  ASSERT_EQ(file.GetDateTime(read), status::kOk);
   EXPECT_EQ(read, other);
 }
 
@@ -171,26 +170,26 @@ TEST(DosFile, OpenAgainReadsTheOpenFileFromAPositionOfItsOwn) {
   WriteFileBytes(dir / "P.VSK", "old packet");
   WriteFileBytes(dir / "NEW", "new packet");
   DosFile first, again, none;
-  ASSERT_EQ(first.Open("P.VSK", OpenMode::ReadOnly), dos::kOk);
-  ASSERT_EQ(first.Seek(4), dos::kOk);
+  ASSERT_EQ(first.Open("P.VSK", OpenMode::ReadOnly), status::kOk);
+  ASSERT_EQ(first.Seek(4), status::kOk);
   std::filesystem::rename(dir / "NEW", dir / "P.VSK");
-  ASSERT_EQ(again.OpenAgain(first), dos::kOk);
+  ASSERT_EQ(again.OpenAgain(first), status::kOk);
   EXPECT_EQ(ReadAll(again), "old packet");
   EXPECT_EQ(ReadAll(first), "packet");
-  EXPECT_EQ(again.Write("x", 1), dos::kAccessDenied);
-  EXPECT_EQ(none.OpenAgain(DosFile()), dos::kInvalidHandle);
+  EXPECT_EQ(again.Write("x", 1), status::kAccessDenied);
+  EXPECT_EQ(none.OpenAgain(DosFile()), status::kInvalidHandle);
 }
 
 TEST(DosFile, MoveKeepsOneOwnerOfTheDescriptor) {
   ScratchDir dir;
   dir.Enter();
   DosFile first;
-  ASSERT_EQ(first.Create("MOVE.TXT"), dos::kOk);
+  ASSERT_EQ(first.Create("MOVE.TXT"), status::kOk);
   DosFile second = std::move(first);
   EXPECT_FALSE(first.IsOpen());
   ASSERT_TRUE(second.IsOpen());
-  EXPECT_EQ(second.Write("ok", 2), dos::kOk);
-  EXPECT_EQ(second.Close(), dos::kOk);
+  EXPECT_EQ(second.Write("ok", 2), status::kOk);
+  EXPECT_EQ(second.Close(), status::kOk);
   EXPECT_EQ(ReadFileBytes(dir / "MOVE.TXT"), "ok");
 }
 
@@ -216,7 +215,7 @@ TEST(DosFile, CreateNeverWritesThroughWhatStandsAtTheName) {
     std::filesystem::remove(dir / "P.)2(");
     c.plant(dir / "outside" / "target", dir / "P.)2(");
     DosFile file;
-    EXPECT_EQ(file.Create("P.)2("), dos::kAccessDenied);
+    EXPECT_EQ(file.Create("P.)2("), status::kAccessDenied);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(ReadFileBytes(dir / "outside" / "target"), "kept");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / "P.)2(")));
@@ -228,8 +227,8 @@ TEST(DosFile, CreateNeverWritesThroughWhatStandsAtTheName) {
   struct stat before, after;
   ASSERT_EQ(stat("PLAIN.DAT", &before), 0);
   DosFile file;
-  ASSERT_EQ(file.Create("PLAIN.DAT", 0600), dos::kOk);
-  ASSERT_EQ(file.Close(), dos::kOk);
+  ASSERT_EQ(file.Create("PLAIN.DAT", 0600), status::kOk);
+  ASSERT_EQ(file.Close(), status::kOk);
   ASSERT_EQ(stat("PLAIN.DAT", &after), 0);
   EXPECT_EQ(after.st_size, 0);
   EXPECT_EQ(after.st_mode & 0777, 0600u);
@@ -245,9 +244,9 @@ TEST(DosFile, TakePermissionsOfCopiesModeAndGroup) {
   const gid_t group = geteuid() == 0 ? 1 : getegid();
   ASSERT_EQ(chown("OLD.VSK", static_cast<uid_t>(-1), group), 0);
   DosFile old, replacement;
-  ASSERT_EQ(old.Open("OLD.VSK", OpenMode::ReadOnly), dos::kOk);
-  ASSERT_EQ(replacement.Create("NEW.VSK", 0600), dos::kOk);
-  EXPECT_EQ(replacement.TakePermissionsOf(old), dos::kOk);
+  ASSERT_EQ(old.Open("OLD.VSK", OpenMode::ReadOnly), status::kOk);
+  ASSERT_EQ(replacement.Create("NEW.VSK", 0600), status::kOk);
+  EXPECT_EQ(replacement.TakePermissionsOf(old), status::kOk);
   struct stat status;
   ASSERT_EQ(stat("NEW.VSK", &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);

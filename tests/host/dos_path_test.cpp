@@ -21,8 +21,8 @@ TEST(DosPath, DriveLetterNamesNoDrive) {
   EXPECT_FALSE(host::HasDriveLetter("C"));
   EXPECT_FALSE(host::HasDriveLetter("\\C:"));
   std::string hostPath;
-  EXPECT_EQ(host::HostPath("C:\\AUTOEXEC.BAT", hostPath), host::dos::kInvalidDrive);
-  EXPECT_EQ(host::HostPath("d:FILE", hostPath), host::dos::kInvalidDrive);
+  EXPECT_EQ(host::HostPath("C:\\AUTOEXEC.BAT", hostPath), status::kInvalidDrive);
+  EXPECT_EQ(host::HostPath("d:FILE", hostPath), status::kInvalidDrive);
 }
 
 TEST(DosPath, FullPathResolvesDotsAgainstCurrentDirectory) {
@@ -58,27 +58,27 @@ TEST(DosPath, ExistingComponentsAreFoundIgnoringCase) {
   std::filesystem::create_directories(dir / "Src" / "lib");
   WriteFileBytes(dir / "Src" / "lib" / "a.pas", "x");
   std::string hostPath;
-  ASSERT_EQ(host::HostPath("SRC\\LIB\\A.PAS", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("SRC\\LIB\\A.PAS", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "Src/lib/a.pas");
   // Missing parts are kept as spelt, so new files get the system's names.
-  ASSERT_EQ(host::HostPath("src/LIB/New.TXT", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("src/LIB/New.TXT", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "Src/lib/New.TXT");
-  ASSERT_EQ(host::HostPath("NOPE\\A.PAS", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("NOPE\\A.PAS", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "NOPE/A.PAS");
-  ASSERT_EQ(host::HostPath("src.\\LIB\\README.", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("src.\\LIB\\README.", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "Src/lib/README");
-  ASSERT_EQ(host::HostPath("src\\..\\SRC\\", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("src\\..\\SRC\\", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "Src/../Src/");
-  ASSERT_EQ(host::HostPath((dir.path() / "SRC").string(), hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath((dir.path() / "SRC").string(), hostPath), status::kOk);
   EXPECT_EQ(hostPath, (dir / "Src").string());
   // Names fold with the system's upper-casing: an upper-cased accented name
   // (code page 437 "\x84" is a-umlaut, "\x8E" its capital, "\x85" a-grave
   // folds to "A") still finds the file it came from.
   WriteFileBytes(dir / "Src" / "m\x84rz.pas", "x");
   WriteFileBytes(dir / "Src" / "\x85.pas", "x");
-  ASSERT_EQ(host::HostPath("SRC\\M\x8ERZ.PAS", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("SRC\\M\x8ERZ.PAS", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "Src/m\x84rz.pas");
-  ASSERT_EQ(host::HostPath("SRC\\A.PAS", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("SRC\\A.PAS", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "Src/\x85.pas");
 }
 
@@ -89,20 +89,20 @@ TEST(DosPath, ExactMatchWinsOverOtherCase) {
   WriteFileBytes(dir / "READ.ME", "upper");
   WriteFileBytes(dir / "Read.Me", "mixed");
   std::string hostPath;
-  ASSERT_EQ(host::HostPath("Read.Me", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("Read.Me", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "Read.Me");
-  ASSERT_EQ(host::HostPath("READ.ME", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("READ.ME", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "READ.ME");
   // No exact match: upper case, then lower case, then the smallest name,
   // never the directory order.
-  ASSERT_EQ(host::HostPath("rEAD.me", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("rEAD.me", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "READ.ME");
   std::filesystem::remove(dir / "READ.ME");
-  ASSERT_EQ(host::HostPath("READ.ME", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("READ.ME", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "read.me");
   std::filesystem::remove(dir / "read.me");
   WriteFileBytes(dir / "ReAd.mE", "other");
-  ASSERT_EQ(host::HostPath("READ.ME", hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath("READ.ME", hostPath), status::kOk);
   EXPECT_EQ(hostPath, "ReAd.mE");
 }
 

@@ -16,7 +16,6 @@ namespace {
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
 namespace attr = host::attr;
-namespace dos = host::dos;
 namespace fs = std::filesystem;
 
 std::vector<std::string> Search(const std::string& mask, uint8_t attributeMask, host::DosError& firstResult) {
@@ -24,7 +23,8 @@ std::vector<std::string> Search(const std::string& mask, uint8_t attributeMask, 
   host::SearchRec found;
   std::vector<std::string> names;
   firstResult = search.First(mask, attributeMask, found);
-  for (host::DosError error = firstResult; error == dos::kOk; error = search.Next(found)) names.push_back(found.name);
+  for (host::DosError error = firstResult; error == status::kOk; error = search.Next(found))
+    names.push_back(found.name);
   return names;
 }
 
@@ -66,18 +66,18 @@ TEST_F(DosSearch, OnlyDosNamesMatchAndAreReportedUpperCase) {
 TEST_F(DosSearch, RecordsCarrySizeTimeAndAttributes) {
   host::DirectorySearch search;
   host::SearchRec found;
-  ASSERT_EQ(search.First("a.pas", 0, found), dos::kOk);
+  ASSERT_EQ(search.First("a.pas", 0, found), status::kOk);
   EXPECT_EQ(found.name, "A.PAS");
   EXPECT_EQ(found.size, 4);
   EXPECT_EQ(found.attributes, attr::kArchive);
   uint32_t packed = 0;
-  ASSERT_EQ(host::GetFileDateTime("A.PAS", packed), dos::kOk);
+  ASSERT_EQ(host::GetFileDateTime("A.PAS", packed), status::kOk);
   EXPECT_EQ(found.packedTime, packed);
-  EXPECT_EQ(search.Next(found), dos::kNoMoreFiles);
-  EXPECT_EQ(search.Next(found), dos::kNoMoreFiles);
+  EXPECT_EQ(search.Next(found), status::kNoMoreFiles);
+  EXPECT_EQ(search.Next(found), status::kNoMoreFiles);
 
-  ASSERT_EQ(host::SetAttributes("B.PAS", attr::kReadOnly), dos::kOk);
-  ASSERT_EQ(search.First("B.PAS", 0, found), dos::kOk);
+  ASSERT_EQ(host::SetAttributes("B.PAS", attr::kReadOnly), status::kOk);
+  ASSERT_EQ(search.First("B.PAS", 0, found), status::kOk);
   EXPECT_EQ(found.attributes, attr::kReadOnly | attr::kArchive);
 }
 
@@ -92,7 +92,7 @@ TEST_F(DosSearch, AttributeMaskAddsDirectoriesAndDotEntries) {
   // brings them into a search.
   EXPECT_EQ(Search("*.*", attr::kAnyFile), (Names{".", "..", "A.PAS", "B.PAS", "README", "SRC", "SUB.DIR"}));
   uint8_t attributes = 0;
-  ASSERT_EQ(host::GetAttributes(".SECRET", attributes), dos::kOk);
+  ASSERT_EQ(host::GetAttributes(".SECRET", attributes), status::kOk);
   EXPECT_EQ(attributes, attr::kHidden | attr::kArchive);
 }
 
@@ -106,17 +106,17 @@ TEST(DosSearchRoot, RootHasNoDotEntries) {
 }
 
 TEST_F(DosSearch, EndsAndFailsWithDosErrors) {
-  host::DosError error = dos::kOk;
+  host::DosError error = status::kOk;
   EXPECT_EQ(Search("*.XYZ", 0, error), Names{});
-  EXPECT_EQ(error, dos::kNoMoreFiles);
+  EXPECT_EQ(error, status::kNoMoreFiles);
   Search("NODIR\\*.*", 0, error);
-  EXPECT_EQ(error, dos::kPathNotFound);
+  EXPECT_EQ(error, status::kPathNotFound);
   Search("README\\*.*", 0, error);
-  EXPECT_EQ(error, dos::kPathNotFound);
+  EXPECT_EQ(error, status::kPathNotFound);
   Search("C:\\*.*", 0, error);
-  EXPECT_EQ(error, dos::kInvalidDrive);
+  EXPECT_EQ(error, status::kInvalidDrive);
   Search("SRC\\", 0, error);
-  EXPECT_EQ(error, dos::kNoMoreFiles);
+  EXPECT_EQ(error, status::kNoMoreFiles);
 }
 
 TEST_F(DosSearch, NamesDifferingOnlyInCaseAreReportedOnceAsTheFileTheNameOpens) {
@@ -125,11 +125,11 @@ TEST_F(DosSearch, NamesDifferingOnlyInCaseAreReportedOnceAsTheFileTheNameOpens) 
   for (const char* name : {"A.PAS", "B.PAS"}) {
     host::DirectorySearch search;
     host::SearchRec found;
-    ASSERT_EQ(search.First(name, 0, found), dos::kOk);
+    ASSERT_EQ(search.First(name, 0, found), status::kOk);
     int64_t size = 0;
-    ASSERT_EQ(host::GetFileSize(found.name, size), dos::kOk);
+    ASSERT_EQ(host::GetFileSize(found.name, size), status::kOk);
     EXPECT_EQ(found.size, size) << name;
-    EXPECT_EQ(search.Next(found), dos::kNoMoreFiles);
+    EXPECT_EQ(search.Next(found), status::kNoMoreFiles);
   }
 }
 

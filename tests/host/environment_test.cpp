@@ -73,7 +73,7 @@ TEST(Environment, ExecutablePathNamesThisProgram) {
   ASSERT_FALSE(self.empty());
   EXPECT_EQ(self[0], '\\');
   std::string hostPath;
-  ASSERT_EQ(host::HostPath(self, hostPath), host::dos::kOk);
+  ASSERT_EQ(host::HostPath(self, hostPath), status::kOk);
   EXPECT_TRUE(fs::equivalent(hostPath, "/proc/self/exe"));
 }
 

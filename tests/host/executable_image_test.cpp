@@ -80,25 +80,25 @@ TEST(ExecutableImage, HandMadeHeaders) {
 
 TEST(ExecutableImage, OwnFileEndsAtItsImageAndAPayloadFollowsIt) {
   std::string hostSelf;
-  ASSERT_EQ(host::HostPath(host::ExecutablePath(), hostSelf), host::dos::kOk);
+  ASSERT_EQ(host::HostPath(host::ExecutablePath(), hostSelf), status::kOk);
   int64_t imageSize = 0;
-  ASSERT_EQ(host::ElfImageSize(host::ExecutablePath(), imageSize), host::dos::kOk);
+  ASSERT_EQ(host::ElfImageSize(host::ExecutablePath(), imageSize), status::kOk);
   EXPECT_EQ(imageSize, static_cast<int64_t>(fs::file_size(hostSelf)));
 
   ScratchDir dir;
   dir.Enter();
   std::string program = ReadFileBytes(hostSelf);
   WriteFileBytes(dir / "WITHPAY", program + "payload packet bytes");
-  ASSERT_EQ(host::ElfImageSize("WITHPAY", imageSize), host::dos::kOk);
+  ASSERT_EQ(host::ElfImageSize("WITHPAY", imageSize), status::kOk);
   EXPECT_EQ(imageSize, static_cast<int64_t>(program.size()));
 
   WriteFileBytes(dir / "CUT", program.substr(0, program.size() - 1));
-  ASSERT_EQ(host::ElfImageSize("CUT", imageSize), host::dos::kOk);
+  ASSERT_EQ(host::ElfImageSize("CUT", imageSize), status::kOk);
   EXPECT_EQ(imageSize, 0);
   WriteFileBytes(dir / "TEXT", "not an executable");
-  ASSERT_EQ(host::ElfImageSize("TEXT", imageSize), host::dos::kOk);
+  ASSERT_EQ(host::ElfImageSize("TEXT", imageSize), status::kOk);
   EXPECT_EQ(imageSize, 0);
-  EXPECT_EQ(host::ElfImageSize("MISSING", imageSize), host::dos::kFileNotFound);
+  EXPECT_EQ(host::ElfImageSize("MISSING", imageSize), status::kFileNotFound);
 }
 
 }  // namespace

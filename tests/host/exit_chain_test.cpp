@@ -140,8 +140,9 @@ TEST(ExitChain, StopPendingFailsFileReadsUntilTheChainRuns) {
     host::DosFile data;
     char buffer[3];
     size_t got = 0;
-    Note(data.Open(file, host::OpenMode::ReadOnly) == 0 && data.Read(buffer, 3, got) == host::dos::kStopped ? "stopped " : "read ");
-    Note(data.Write("x", 1) == host::dos::kStopped ? "stopped " : "written ");
+    Note(data.Open(file, host::OpenMode::ReadOnly) == 0 && data.Read(buffer, 3, got) == status::kStopped ? "stopped "
+                                                                                                         : "read ");
+    Note(data.Write("x", 1) == status::kStopped ? "stopped " : "written ");
     // Returning from main with the stop pending still ends with the signal.
   });
   EXPECT_EQ(run.notes, "stopped stopped chain read ");

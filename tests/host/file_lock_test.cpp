@@ -18,7 +18,6 @@ namespace {
 using host::FileLock;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
-namespace dos = host::dos;
 
 // Locks of two open files conflict even inside one process, so a second
 // FileLock stands in for another program.
@@ -27,14 +26,14 @@ TEST(FileLock, ASecondWriterWaitsAndMayGiveUp) {
   dir.Enter();
   WriteFileBytes(dir / "P.VSK", "packet");
   FileLock holder, waiter;
-  ASSERT_EQ(holder.Acquire("P.VSK", false, nullptr), dos::kOk);
+  ASSERT_EQ(holder.Acquire("P.VSK", false, nullptr), status::kOk);
   std::vector<int64_t> asked;
   EXPECT_EQ(waiter.Acquire("P.VSK", false,
                            [&asked](int64_t waited) {
                              asked.push_back(waited);
                              return asked.size() < 3;
                            }),
-            dos::kLockedElsewhere);
+            status::kLockedElsewhere);
   EXPECT_FALSE(waiter.Held());
   ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(asked[0], 0);  // the first question, when a notice is due
@@ -46,7 +45,7 @@ TEST(FileLock, ASecondWriterWaitsAndMayGiveUp) {
                              holder.Release();
                              return true;
                            }),
-            dos::kOk);
+            status::kOk);
   EXPECT_TRUE(waiter.Covers("P.VSK"));
 }
 
@@ -54,19 +53,19 @@ TEST(FileLock, AMissingFileIsMadeOnlyWhenAsked) {
   ScratchDir dir;
   dir.Enter();
   FileLock lock;
-  EXPECT_EQ(lock.Acquire("NEW.VSK", false, nullptr), dos::kFileNotFound);
+  EXPECT_EQ(lock.Acquire("NEW.VSK", false, nullptr), status::kFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(dir / "NEW.VSK"));
-  ASSERT_EQ(lock.Acquire("NEW.VSK", true, nullptr), dos::kOk);
+  ASSERT_EQ(lock.Acquire("NEW.VSK", true, nullptr), status::kOk);
   EXPECT_TRUE(lock.Created());
   EXPECT_EQ(std::filesystem::file_size(dir / "NEW.VSK"), 0u);
   // A link planted where the file would be made is neither followed nor made.
   std::filesystem::create_symlink(dir / "elsewhere", dir / "LINK.VSK");
   FileLock other;
-  EXPECT_NE(other.Acquire("LINK.VSK", true, nullptr), dos::kOk);
+  EXPECT_NE(other.Acquire("LINK.VSK", true, nullptr), status::kOk);
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
   // Only a regular file is a packet to lock.
   std::filesystem::create_directory(dir / "DIR.VSK");
-  EXPECT_EQ(other.Acquire("DIR.VSK", false, nullptr), dos::kAccessDenied);
+  EXPECT_EQ(other.Acquire("DIR.VSK", false, nullptr), status::kAccessDenied);
 }
 
 // The holder puts a new file in place by rename while another waits: the
@@ -77,7 +76,7 @@ TEST(FileLock, AWaiterFollowsTheFileARenamePutInPlace) {
   dir.Enter();
   WriteFileBytes(dir / "P.VSK", "old");
   FileLock holder, waiter;
-  ASSERT_EQ(holder.Acquire("P.VSK", false, nullptr), dos::kOk);
+  ASSERT_EQ(holder.Acquire("P.VSK", false, nullptr), status::kOk);
   int questions = 0;
   bool replaced = false;
   const host::DosError result = waiter.Acquire("P.VSK", false, [&](int64_t) {
@@ -87,9 +86,9 @@ TEST(FileLock, AWaiterFollowsTheFileARenamePutInPlace) {
       WriteFileBytes(dir / "P.)2(", "new");
       host::DosFile output;
       FileLock outputLock;
-      EXPECT_EQ(output.Open("P.)2(", host::OpenMode::ReadOnly), dos::kOk);
-      EXPECT_EQ(outputLock.Lock(output), dos::kOk);
-      EXPECT_EQ(host::ReplaceFile("P.)2(", "P.VSK"), dos::kOk);
+      EXPECT_EQ(output.Open("P.)2(", host::OpenMode::ReadOnly), status::kOk);
+      EXPECT_EQ(outputLock.Lock(output), status::kOk);
+      EXPECT_EQ(host::ReplaceFile("P.)2(", "P.VSK"), status::kOk);
       holder = std::move(outputLock);
       replaced = true;
       return true;
@@ -97,7 +96,7 @@ TEST(FileLock, AWaiterFollowsTheFileARenamePutInPlace) {
     holder.Release();
     return true;
   });
-  EXPECT_EQ(result, dos::kOk);
+  EXPECT_EQ(result, status::kOk);
   EXPECT_EQ(questions, 2) << "the lock of the replaced file is not the packet's";
   EXPECT_TRUE(waiter.Covers("P.VSK"));
   EXPECT_EQ(testing_support::ReadFileBytes(dir / "P.VSK"), "new");

@@ -16,7 +16,6 @@ namespace {
 using testing_support::ReadFileBytes;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
-namespace dos = host::dos;
 namespace fault = host::fault;
 namespace fs = std::filesystem;
 
@@ -35,11 +34,11 @@ TEST(OutsideOutput, ACommitThatFailsLeavesTheOldFileAndNothingWritten) {
     host::DosError error;
     const char* left;  // OUT.TXT afterwards; null for none
   } cases[] = {
-      {"new file, committed", false, std::nullopt, dos::kOk, "new"},
-      {"new file, close fails", false, fault::Kind::Close, dos::kDiskWriteError, nullptr},
-      {"replacement, committed", true, std::nullopt, dos::kOk, "new"},
-      {"replacement, close fails", true, fault::Kind::Close, dos::kDiskWriteError, "old"},
-      {"replacement, rename fails", true, fault::Kind::Rename, dos::kAccessDenied, "old"},
+      {"new file, committed", false, std::nullopt, status::kOk, "new"},
+      {"new file, close fails", false, fault::Kind::Close, status::kDiskWriteError, nullptr},
+      {"replacement, committed", true, std::nullopt, status::kOk, "new"},
+      {"replacement, close fails", true, fault::Kind::Close, status::kDiskWriteError, "old"},
+      {"replacement, rename fails", true, fault::Kind::Rename, status::kAccessDenied, "old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -49,9 +48,9 @@ TEST(OutsideOutput, ACommitThatFailsLeavesTheOldFileAndNothingWritten) {
     host::OutsideOutputRules rules;
     rules.replaceExisting = true;
     host::OutsideOutput output;
-    ASSERT_EQ(output.Create("OUT.TXT", rules), dos::kOk);
+    ASSERT_EQ(output.Create("OUT.TXT", rules), status::kOk);
     EXPECT_EQ(output.Replaces(), c.replaces);
-    ASSERT_EQ(output.File().Write("new", 3), dos::kOk);
+    ASSERT_EQ(output.File().Write("new", 3), status::kOk);
     fault::Reset();
     if (c.failing) fault::Arm(*c.failing, 1, c.error);
     EXPECT_EQ(output.Commit(), c.error);

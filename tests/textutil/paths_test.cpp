@@ -125,7 +125,10 @@ TEST(Paths, UpperCasedPathsFindHostNamesWithAccents) {
   EXPECT_EQ(FileSize(joined), 6);
   host::DirectorySearch search;
   host::SearchRec found;
-  EXPECT_EQ(search.First(UpperStr("fran\xC3\xA7" "ais\\b\xC3\xA4*.*"), 0, found), host::dos::kOk);
+  EXPECT_EQ(search.First(UpperStr("fran\xC3\xA7"
+                                  "ais\\b\xC3\xA4*.*"),
+                         0, found),
+            status::kOk);
 }
 
 TEST(Paths, JoinPathNeverLeavesTheDirectory) {

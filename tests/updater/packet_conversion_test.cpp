@@ -342,7 +342,7 @@ TEST(ConvertPacket, FaultsStopWithTheirTexts) {
     const std::string old = FortyOneMessages(messages);
     WriteFileBytes(dir / "CRT.VSK", old);
     Harness h;
-    host::fault::Arm(c.kind, c.nth, host::dos::kOutOfMemory);
+    host::fault::Arm(c.kind, c.nth, status::kOutOfMemory);
     EXPECT_THROW(updater::ConvertPacket(*h.ctx, host::FullPath((dir / "CRT.VSK").string())), Stopped);
     host::fault::Reset();
     EXPECT_EQ(h.messages, std::vector<std::string>{c.shown});

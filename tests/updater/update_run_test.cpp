@@ -327,7 +327,7 @@ TEST(UpdateRun, FatalStopsBeforeTheMerge) {
     const std::string a = ReadFileBytes(c.packets / "A.VSK");
     Harness h;
     c.Aim(h);
-    host::fault::Arm(host::fault::Kind::Read, 3, host::dos::kOutOfMemory);
+    host::fault::Arm(host::fault::Kind::Read, 3, status::kOutOfMemory);
     EXPECT_THROW(updater::RunUpdate(*h.ctx, c.updater), Stopped);
     host::fault::Reset();
     EXPECT_EQ(h.messages, std::vector<std::string>{"ERROR : out of memory"});
