@@ -78,8 +78,8 @@ namespace {
 // as it is.
 bool IsRegularUnderItsName(const std::string& name) {
   std::string hostPath;
-  struct stat status;
-  return host::HostPath(name, hostPath) == 0 && lstat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  struct stat info;
+  return host::HostPath(name, hostPath) == 0 && lstat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Finds the first header again: while the rewrite waited for the lock,
@@ -188,12 +188,12 @@ namespace {
 // new packet's lock becomes the packet's before the old one is let go.
 void PutNewPacketInPlace(PacketEngine& engine) {
   RewriteState& rw = WriterState(engine);
-  uint16_t& status = engine.PacketStatus;
-  if (status == 0) status = rw.OutputFile.TakePermissionsOf(engine.PacketFile);
-  if (status == 0) status = rw.OutputFile.Sync();
-  if (status == 0) status = rw.OutputFile.Close();
-  if (status == 0) status = host::ReplaceFile(rw.OutputName, engine.PacketName);
-  if (status != 0) {
+  uint16_t& result = engine.PacketStatus;
+  if (result == 0) result = rw.OutputFile.TakePermissionsOf(engine.PacketFile);
+  if (result == 0) result = rw.OutputFile.Sync();
+  if (result == 0) result = rw.OutputFile.Close();
+  if (result == 0) result = host::ReplaceFile(rw.OutputName, engine.PacketName);
+  if (result != 0) {
     engine.AbortRewrite();
     return;
   }

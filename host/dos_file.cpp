@@ -63,11 +63,11 @@ DosError DosFile::Open(const std::string& dosPath, OpenMode mode) {
   int flags = mode == OpenMode::ReadOnly ? O_RDONLY : mode == OpenMode::WriteOnly ? O_WRONLY : O_RDWR;
   int fd = OpenDescriptor(hostName, flags);
   if (fd < 0) return ErrorForPath(errno, hostName, Operation::Open);
-  struct stat status;
-  DosError error = fstat(fd, &status) == 0 ? status::kOk : DosErrorFromErrno(errno, Operation::Open);
+  struct stat info;
+  DosError error = fstat(fd, &info) == 0 ? status::kOk : DosErrorFromErrno(errno, Operation::Open);
   // A directory cannot be opened as a file, and a read-only file refuses
   // write access even to a process that could write it anyway.
-  if (!error && (S_ISDIR(status.st_mode) || (mode != OpenMode::ReadOnly && IsReadOnly(status))))
+  if (!error && (S_ISDIR(info.st_mode) || (mode != OpenMode::ReadOnly && IsReadOnly(info))))
     error = status::kAccessDenied;
   if (error) {
     close(fd);
@@ -186,9 +186,9 @@ DosError DosFile::Position(int64_t& position) const {
 DosError DosFile::Size(int64_t& size) const {
   size = 0;
   if (!IsOpen()) return status::kInvalidHandle;
-  struct stat status;
-  if (fstat(fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Other);
-  size = status.st_size;
+  struct stat info;
+  if (fstat(fd_, &info) != 0) return DosErrorFromErrno(errno, Operation::Other);
+  size = info.st_size;
   return status::kOk;
 }
 
@@ -223,14 +223,14 @@ DosError DosFile::WriteBack() {
 
 DosError DosFile::TakePermissionsOf(const DosFile& other) {
   if (!IsOpen() || !other.IsOpen()) return status::kInvalidHandle;
-  struct stat status;
-  if (fstat(other.fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
+  struct stat info;
+  if (fstat(other.fd_, &info) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
   // The owner first: a change of owner or group clears set-id bits, which
   // the mode then puts back.
-  if (fchown(fd_, status.st_uid, status.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), status.st_gid) != 0) {
+  if (fchown(fd_, info.st_uid, info.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), info.st_gid) != 0) {
     // Neither is ours to give: the file keeps this process's own.
   }
-  if (fchmod(fd_, status.st_mode & 07777) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
+  if (fchmod(fd_, info.st_mode & 07777) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
   return status::kOk;
 }
 
@@ -241,9 +241,9 @@ DosError DosFile::GetDateTime(uint32_t& packed) const {
     packed = pendingPacked_;
     return status::kOk;
   }
-  struct stat status;
-  if (fstat(fd_, &status) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
-  packed = PackedFromUnix(status.st_mtime);
+  struct stat info;
+  if (fstat(fd_, &info) != 0) return DosErrorFromErrno(errno, Operation::Attribute);
+  packed = PackedFromUnix(info.st_mtime);
   return status::kOk;
 }
 

@@ -19,10 +19,10 @@
 namespace host {
 namespace {
 
-// Resolves the path and stats it; `status` is valid on success.
-DosError StatPath(const std::string& dosPath, std::string& hostPath, struct stat& status, Operation op) {
+// Resolves the path and stats it; `info` is valid on success.
+DosError StatPath(const std::string& dosPath, std::string& hostPath, struct stat& info, Operation op) {
   if (DosError error = HostPath(dosPath, hostPath)) return error;
-  if (stat(hostPath.c_str(), &status) != 0) return ErrorForPath(errno, hostPath, op);
+  if (stat(hostPath.c_str(), &info) != 0) return ErrorForPath(errno, hostPath, op);
   return status::kOk;
 }
 
@@ -38,8 +38,8 @@ DosError DirectoryHostPath(const std::string& dosPath, std::string& hostPath) {
 int RenameNoReplace(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
-  struct stat status;
-  if (lstat(to.c_str(), &status) == 0) {
+  struct stat info;
+  if (lstat(to.c_str(), &info) == 0) {
     errno = EEXIST;
     return -1;
   }
@@ -57,10 +57,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 DosError EraseFile(const std::string& dosPath) {
   if (DosError error = fault::Check(fault::Kind::Erase)) return error;
   std::string hostPath;
-  struct stat status;
+  struct stat info;
   if (DosError error = HostPath(dosPath, hostPath)) return error;
-  if (lstat(hostPath.c_str(), &status) != 0) return ErrorForPath(errno, hostPath, Operation::Erase);
-  if (S_ISDIR(status.st_mode) || (S_ISREG(status.st_mode) && IsReadOnly(status))) return status::kAccessDenied;
+  if (lstat(hostPath.c_str(), &info) != 0) return ErrorForPath(errno, hostPath, Operation::Erase);
+  if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))) return status::kAccessDenied;
   if (unlink(hostPath.c_str()) != 0) return ErrorForPath(errno, hostPath, Operation::Erase);
   return status::kOk;
 }
@@ -116,9 +116,9 @@ DosError ReplaceFile(const std::string& from, const std::string& to) {
 DosError GetAttributes(const std::string& dosPath, uint8_t& attributes) {
   attributes = 0;
   std::string hostPath;
-  struct stat status;
-  if (DosError error = StatPath(dosPath, hostPath, status, Operation::Attribute)) return error;
-  attributes = AttributesFromStatus(status, LastComponent(hostPath));
+  struct stat info;
+  if (DosError error = StatPath(dosPath, hostPath, info, Operation::Attribute)) return error;
+  attributes = AttributesFromStatus(info, LastComponent(hostPath));
   return status::kOk;
 }
 
@@ -128,9 +128,9 @@ DosError GetAttributes(const std::string& dosPath, uint8_t& attributes) {
 DosError SetAttributes(const std::string& dosPath, uint8_t attributes) {
   if (attributes & (attr::kDirectory | attr::kVolumeLabel)) return status::kAccessDenied;
   std::string hostPath;
-  struct stat status;
-  if (DosError error = StatPath(dosPath, hostPath, status, Operation::Attribute)) return error;
-  mode_t mode = status.st_mode & 07777;
+  struct stat info;
+  if (DosError error = StatPath(dosPath, hostPath, info, Operation::Attribute)) return error;
+  mode_t mode = info.st_mode & 07777;
   mode = (attributes & attr::kReadOnly) ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
   if (chmod(hostPath.c_str(), mode) != 0) return ErrorForPath(errno, hostPath, Operation::Attribute);
   return status::kOk;
@@ -139,9 +139,9 @@ DosError SetAttributes(const std::string& dosPath, uint8_t attributes) {
 DosError GetFileDateTime(const std::string& dosPath, uint32_t& packed) {
   packed = 0;
   std::string hostPath;
-  struct stat status;
-  if (DosError error = StatPath(dosPath, hostPath, status, Operation::Attribute)) return error;
-  packed = PackedFromUnix(status.st_mtime);
+  struct stat info;
+  if (DosError error = StatPath(dosPath, hostPath, info, Operation::Attribute)) return error;
+  packed = PackedFromUnix(info.st_mtime);
   return status::kOk;
 }
 
@@ -160,18 +160,18 @@ DosError SetFileDateTime(const std::string& dosPath, uint32_t packed) {
 DosError GetFileSize(const std::string& dosPath, int64_t& size) {
   size = 0;
   std::string hostPath;
-  struct stat status;
-  if (DosError error = StatPath(dosPath, hostPath, status, Operation::Open)) return error;
-  if (S_ISDIR(status.st_mode)) return status::kAccessDenied;
-  size = status.st_size;
+  struct stat info;
+  if (DosError error = StatPath(dosPath, hostPath, info, Operation::Open)) return error;
+  if (S_ISDIR(info.st_mode)) return status::kAccessDenied;
+  size = info.st_size;
   return status::kOk;
 }
 
 bool IsSpecialFile(const std::string& dosPath) {
   std::string hostPath;
-  struct stat status;
-  return StatPath(dosPath, hostPath, status, Operation::Attribute) == 0 && !S_ISREG(status.st_mode) &&
-         !S_ISDIR(status.st_mode);
+  struct stat info;
+  return StatPath(dosPath, hostPath, info, Operation::Attribute) == 0 && !S_ISREG(info.st_mode) &&
+         !S_ISDIR(info.st_mode);
 }
 
 DosError MakeDirectory(const std::string& dosPath) {

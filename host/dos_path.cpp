@@ -31,9 +31,9 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 }
 
 bool EntryExists(const std::string& directory, const std::string& name) {
-  struct stat status;
+  struct stat info;
   std::string path = directory.empty() ? name : directory == "/" ? "/" + name : directory + "/" + name;
-  return lstat(path.c_str(), &status) == 0;
+  return lstat(path.c_str(), &info) == 0;
 }
 
 // The host name of `name` inside `directory`: the exact name when it exists,

@@ -29,11 +29,11 @@ bool AttributesWanted(uint8_t attributes, uint8_t attributeMask) {
   return (special & ~attributeMask) == 0;
 }
 
-SearchRec RecordFor(const struct stat& status, const std::string& hostName, const std::string& dosName) {
+SearchRec RecordFor(const struct stat& info, const std::string& hostName, const std::string& dosName) {
   SearchRec record;
-  record.attributes = AttributesFromStatus(status, hostName);
-  record.packedTime = PackedFromUnix(status.st_mtime);
-  record.size = S_ISDIR(status.st_mode) ? 0 : status.st_size;
+  record.attributes = AttributesFromStatus(info, hostName);
+  record.packedTime = PackedFromUnix(info.st_mtime);
+  record.size = S_ISDIR(info.st_mode) ? 0 : info.st_size;
   record.name = dosName;
   return record;
 }
@@ -83,11 +83,11 @@ DosError DirectorySearch::First(const std::string& dosMask, uint8_t attributeMas
     if (!inserted && PreferredSpelling(hostName, it->second)) it->second = hostName;
   }
   for (const auto& [dosName, hostName] : chosen) {
-    struct stat status;
+    struct stat info;
     // Broken links, devices, FIFOs and sockets are no DOS files.
-    if (fstatat(dirFd, hostName.c_str(), &status, 0) != 0) continue;
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) continue;
-    SearchRec record = RecordFor(status, hostName, dosName);
+    if (fstatat(dirFd, hostName.c_str(), &info, 0) != 0) continue;
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+    SearchRec record = RecordFor(info, hostName, dosName);
     if (AttributesWanted(record.attributes, attributeMask)) matches_.push_back(record);
   }
   closedir(dir);

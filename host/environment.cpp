@@ -13,8 +13,8 @@ namespace host {
 namespace {
 
 bool IsRegularFile(const std::string& hostPath) {
-  struct stat status;
-  return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  struct stat info;
+  return stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The host path of `dosPath` when it names an existing regular file.

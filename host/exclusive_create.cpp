@@ -16,18 +16,18 @@ namespace {
 constexpr int kCreateFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
 }  // namespace
 
-NameHolds WhatNameHolds(const struct stat& status) {
-  return S_ISREG(status.st_mode) && status.st_nlink <= 1 ? NameHolds::kPlainFile : NameHolds::kOther;
+NameHolds WhatNameHolds(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_nlink <= 1 ? NameHolds::kPlainFile : NameHolds::kOther;
 }
 
-NameHolds WhatNameHolds(int directory, const std::string& name, struct stat& status) {
-  if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return NameHolds::kNothing;
-  return WhatNameHolds(status);
+NameHolds WhatNameHolds(int directory, const std::string& name, struct stat& info) {
+  if (fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return NameHolds::kNothing;
+  return WhatNameHolds(info);
 }
 
 int CreateExclusive(int directory, const std::string& name, bool replacePlain, mode_t mode, DosError& error) {
-  struct stat status;
-  switch (WhatNameHolds(directory, name, status)) {
+  struct stat info;
+  switch (WhatNameHolds(directory, name, info)) {
     case NameHolds::kNothing:
       if (errno != ENOENT) {
         error = DosErrorFromErrno(errno, Operation::Create);
@@ -39,7 +39,7 @@ int CreateExclusive(int directory, const std::string& name, bool replacePlain, m
         error = status::kFileExists;
         return -1;
       }
-      if (IsReadOnly(status) || unlinkat(directory, name.c_str(), 0) != 0) {
+      if (IsReadOnly(info) || unlinkat(directory, name.c_str(), 0) != 0) {
         error = status::kAccessDenied;
         return -1;
       }
@@ -69,19 +69,19 @@ int OpenParentDirectory(const std::string& hostPath, std::string& name, DosError
 DosError RemoveStalePlainFile(const std::string& dosPath) {
   std::string hostPath;
   if (DosError error = HostPath(dosPath, hostPath)) return error;
-  struct stat status;
-  if (lstat(hostPath.c_str(), &status) != 0)
+  struct stat info;
+  if (lstat(hostPath.c_str(), &info) != 0)
     return errno == ENOENT ? status::kOk : DosErrorFromErrno(errno, Operation::Erase);
-  if (WhatNameHolds(status) != NameHolds::kPlainFile || IsReadOnly(status)) return status::kAccessDenied;
+  if (WhatNameHolds(info) != NameHolds::kPlainFile || IsReadOnly(info)) return status::kAccessDenied;
   if (unlink(hostPath.c_str()) != 0 && errno != ENOENT) return DosErrorFromErrno(errno, Operation::Erase);
   return status::kOk;
 }
 
 bool HoldsOtherThanPlainFile(const std::string& dosPath) {
   std::string hostPath;
-  struct stat status;
-  if (HostPath(dosPath, hostPath) != 0 || lstat(hostPath.c_str(), &status) != 0) return false;
-  return WhatNameHolds(status) == NameHolds::kOther;
+  struct stat info;
+  if (HostPath(dosPath, hostPath) != 0 || lstat(hostPath.c_str(), &info) != 0) return false;
+  return WhatNameHolds(info) == NameHolds::kOther;
 }
 
 }  // namespace host

@@ -9,17 +9,17 @@
 
 namespace host {
 
-uint8_t AttributesFromStatus(const struct stat& status, const std::string& name) {
-  uint8_t attributes = S_ISDIR(status.st_mode) ? attr::kDirectory : attr::kArchive;
-  if (IsReadOnly(status)) attributes |= attr::kReadOnly;
+uint8_t AttributesFromStatus(const struct stat& info, const std::string& name) {
+  uint8_t attributes = S_ISDIR(info.st_mode) ? attr::kDirectory : attr::kArchive;
+  if (IsReadOnly(info)) attributes |= attr::kReadOnly;
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= attr::kHidden;
   return attributes;
 }
 
 DosError ErrorForPath(int errnum, const std::string& hostPath, Operation op) {
   if (errnum != ENOENT || op == Operation::Directory) return DosErrorFromErrno(errnum, op);
-  struct stat status;
-  bool directoryExists = stat(ParentDirectory(hostPath).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  struct stat info;
+  bool directoryExists = stat(ParentDirectory(hostPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   return directoryExists ? status::kFileNotFound : status::kPathNotFound;
 }
 

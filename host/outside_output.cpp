@@ -54,9 +54,9 @@ int OpenDirectoryBelow(int parent, const std::string& name, bool make, DosError&
 
 bool IdentityOf(const DosFile& file, FileIdentity& identity) {
   if (!file.IsOpen()) return false;
-  struct stat status;
-  if (fstat(file.fd_, &status) != 0) return false;
-  identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+  struct stat info;
+  if (fstat(file.fd_, &info) != 0) return false;
+  identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   return true;
 }
 
@@ -83,14 +83,14 @@ DosError OutsideOutput::Create(const std::string& dosPath, const OutsideOutputRu
   }
 
   std::string writtenName = name;
-  struct stat status;
-  if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-    const FileIdentity existing{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-    DosError refusal = S_ISREG(status.st_mode) ? 0 : status::kAccessDenied;
+  struct stat info;
+  if (fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    const FileIdentity existing{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    DosError refusal = S_ISREG(info.st_mode) ? 0 : status::kAccessDenied;
     for (const FileIdentity& kept : rules.never)
       if (kept == existing) refusal = status::kAccessDenied;
     if (refusal == 0 && !rules.replaceExisting) refusal = status::kFileExists;
-    if (refusal == 0 && IsReadOnly(status)) refusal = status::kAccessDenied;
+    if (refusal == 0 && IsReadOnly(info)) refusal = status::kAccessDenied;
     if (refusal != 0) {
       close(directory);
       return refusal;
@@ -105,7 +105,7 @@ DosError OutsideOutput::Create(const std::string& dosPath, const OutsideOutputRu
   int fd = openat(directory, writtenName.c_str(), kNewFileFlags, 0666);
   // A hidden name left by an earlier run is ours to reuse, when it is a plain file.
   if (fd < 0 && errno == EEXIST && writtenName != name &&
-      fstatat(directory, writtenName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+      fstatat(directory, writtenName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
       unlinkat(directory, writtenName.c_str(), 0) == 0)
     fd = openat(directory, writtenName.c_str(), kNewFileFlags, 0666);
   if (fd < 0) {

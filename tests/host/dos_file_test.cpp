@@ -247,10 +247,10 @@ TEST(DosFile, TakePermissionsOfCopiesModeAndGroup) {
   ASSERT_EQ(old.Open("OLD.VSK", OpenMode::ReadOnly), status::kOk);
   ASSERT_EQ(replacement.Create("NEW.VSK", 0600), status::kOk);
   EXPECT_EQ(replacement.TakePermissionsOf(old), status::kOk);
-  struct stat status;
-  ASSERT_EQ(stat("NEW.VSK", &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(status.st_gid, group);
+  struct stat info;
+  ASSERT_EQ(stat("NEW.VSK", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_gid, group);
 }
 
 }  // namespace
