@@ -3,7 +3,9 @@
 // case and the members of the packet named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,9 @@ TEST(Completion, VskAndVeskCompleteWhatTheirCommandLinesTake) {
     std::vector<std::string> words;
     const char* offered;
   } cases[] = {
-      {"vsk", {"vsk", ""}, "--help\ncat\nexport\nextract\nlist\nsearch\ntest\n"},
+      {"vsk", {"vsk", ""}, "--help\ncat\nexport\nextract\ngrep\nlist\nsearch\ntest\n"},
+      {"vsk", {"vsk", "grep", "-"}, "--help\n-i\n-l\n"},
+      {"vsk", {"vsk", "grep", "-i", "sort", ""}, "SORT.VSK\nlower.vsk\nout\n"},
       {"vsk", {"vsk", "ex"}, "export\nextract\n"},
       {"vsk", {"vsk", "list", "--"}, "--help\n--json\n"},
       {"vsk", {"vsk", "extract", "-"}, "--force\n--help\n-d\n"},
@@ -69,6 +73,31 @@ TEST(Completion, VskAndVeskCompleteWhatTheirCommandLinesTake) {
     for (const std::string& word : c.words) line += word + " ";
     EXPECT_EQ(Completions(bash, dir.path(), c.command, c.words), c.offered) << line;
   }
+}
+
+// The subcommands offered are the ones vsk itself lists, so a command added
+// to vsk and not to its completion shows here.
+TEST(Completion, VskOffersEveryCommandItsHelpLists) {
+  const std::string bash = lzh_peers::FindOnPath("bash");
+  if (bash.empty()) GTEST_SKIP() << "bash is not installed";
+  ScratchDir dir;
+  const auto help = RunProgram(PROGRAM_VSK, {"--help"});
+  std::vector<std::string> listed;
+  bool inCommands = false;
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "commands:")
+      inCommands = true;
+    else if (line.empty())
+      inCommands = false;
+    else if (inCommands)
+      listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  std::sort(listed.begin(), listed.end());
+  std::string expected = "--help\n";
+  for (const std::string& command : listed) expected += command + "\n";
+  ASSERT_GE(listed.size(), 7u) << help.out;
+  EXPECT_EQ(Completions(bash, dir.path(), "vsk", {"vsk", ""}), expected);
 }
 
 }  // namespace
