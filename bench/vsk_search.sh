@@ -9,9 +9,12 @@ vsk="$build/tools/vsk/vsk"
 source "$root/bench/snippet_collection.sh"
 enter_snippet_collection "$root" "$build"
 
+# grep is given the packets' names itself, as vsk its folder: no shell
+# expands them in the timed run.
+packets=$(echo COLL/*.VSK)
 hyperfine -N --warmup 3 --runs 20 --export-json timings.json -i \
   -n "vsk search" "$vsk search COLL NOSUCHWORD" \
-  -n "grep -c" "sh -c 'grep -c NOSUCHWORD COLL/*.VSK'"
+  -n "grep -c" "grep -c NOSUCHWORD $packets"
 python3 - <<'PY' || true
 import json
 r = {x["command"]: x["median"] for x in json.load(open("timings.json"))["results"]}

@@ -18,7 +18,7 @@ python3 - "$root" <<'PY'
 import os, random, sys
 root = sys.argv[1]
 text = []
-for folder in ("engine", "host", "textutil", "console", "encoder", "updater", "viewer", "archiver"):
+for folder in ("engine", "host", "textutil", "console", "kd5817", "updater", "viewer", "archiver"):
     for dirpath, _, files in sorted(os.walk(os.path.join(root, folder))):
         for f in sorted(files):
             if f.endswith((".cpp", ".h")):
@@ -55,11 +55,13 @@ done
 printf '\r' > ENTER.TXT
 echo "collection: $(du -sb COLL | cut -f1) bytes in 20 packets; one packet: $(stat -c %s COLL/P01.VSK) bytes"
 
-hyperfine -N --warmup 1 --runs 5 --export-json timings.json \
-  --prepare "sh -c 'rm -rf C && cp -r COLL C'" \
+# Every run starts from a collection at rest (written out, as a user's is),
+# and enough of them that one slow disk flush does not decide the median.
+hyperfine -N --warmup 2 --runs 12 --export-json timings.json \
+  --prepare "sh -c 'rm -rf C && cp -r COLL C && sync'" \
   -n vupdate "sh -c 'cd RUN && VESK=../C ../VUPDATE.EXE < ../ENTER.TXT > /dev/null'" \
-  --prepare "rm -f COPY.VSK" -n cp "cp COLL/P01.VSK COPY.VSK" \
-  --prepare "rm -f COPY.VSK" -n cp-sync "sh -c 'cp COLL/P01.VSK COPY.VSK && sync COPY.VSK'"
+  --prepare "sh -c 'rm -f COPY.VSK && sync'" -n cp "cp COLL/P01.VSK COPY.VSK" \
+  --prepare "sh -c 'rm -f COPY.VSK && sync'" -n cp-sync "sh -c 'cp COLL/P01.VSK COPY.VSK && sync COPY.VSK'"
 # The merge really added every member once.
 test "$(ls C/*.VSK | wc -l)" -eq 20
 python3 - <<'PY' || true
