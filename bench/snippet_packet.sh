@@ -7,7 +7,7 @@ make_snippet_packet() {
   shift
   mkdir SRC
   while [ "$(du -sb SRC | cut -f1)" -lt $((12 * 1024 * 1024)) ]; do
-    for f in $(find "$root/engine" "$root/host" "$root/textutil" "$root/encoder" -name '*.cpp' | sort); do
+    for f in $(find "$root/engine" "$root/host" "$root/textutil" "$root/kd5817" -name '*.cpp' | sort); do
       i=$((i + 1))
       awk -v p="$i" '{ printf "%d %s\r\n", p, $0 }' "$f" > "SRC/$(printf '%05d' $i).PAS"
     done

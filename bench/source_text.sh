@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
 bytes=${2:-$((21 * 1024 * 1024))}
-sources=$(find "$root/engine" "$root/host" "$root/textutil" "$root/console" "$root/encoder" "$root/tests" \
+sources=$(find "$root/engine" "$root/host" "$root/textutil" "$root/console" "$root/kd5817" "$root/tests" \
   -name '*.cpp' -o -name '*.h' | sort)
 : > "$out"
 pass=0
