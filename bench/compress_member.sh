@@ -22,9 +22,9 @@ size=$(stat -c %s BIG.PAS)
 # the source launcher, which compiles it on every run.
 jlha=/usr/share/java/jlha.jar
 if command -v javac >/dev/null && javac -cp "$jlha" -d classes "$root/tests/peers/Lh1Pack.java"; then
-  peer="java -cp $jlha:classes Lh1Pack"
+  peer="java -XX:-UsePerfData -cp $jlha:classes Lh1Pack"
 else
-  peer="java -cp $jlha $root/tests/peers/Lh1Pack.java"
+  peer="java -XX:-UsePerfData -cp $jlha $root/tests/peers/Lh1Pack.java"
 fi
 echo "peer: $peer"
 
