@@ -31,7 +31,11 @@ constexpr HuffmanTree kInitialTree = BuildInitialTree();
 
 }  // namespace
 
-void HuffmanTree::StartHuff() { std::memcpy(this, &kInitialTree, sizeof(HuffmanTree)); }
+void HuffmanTree::StartHuff() {
+  std::memcpy(freq, kInitialTree.freq, sizeof freq);
+  std::memcpy(prnt, kInitialTree.prnt, sizeof prnt);
+  std::memcpy(son, kInitialTree.son, sizeof son);
+}
 
 void HuffmanTree::reconst() {
   // Gather the leaves, halving their counts (rounded up); in node order

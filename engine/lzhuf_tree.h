@@ -18,6 +18,12 @@ struct HuffmanTree {
   uint16_t freq[lzhuf::T + 1];             // freq[T] is a 0xFFFF sentinel
   uint16_t prnt[lzhuf::T + lzhuf::N_CHAR];  // prnt[T + symbol] is the symbol's leaf
   uint16_t son[lzhuf::T];                   // first child, or T + symbol for a leaf
+  // A guess, checked before use, at the last node of each small count:
+  // where a node whose count passes it moves to. Small counts are where the
+  // runs of equal counts are long (a short member's whole stream); StartHuff
+  // and reconst leave it as it is, since a wrong guess costs only the search.
+  static constexpr unsigned kRemembered = 64;
+  uint16_t lastOfCount[kRemembered] = {};
 
   // The initial tree that every member starts from.
   void StartHuff();
@@ -34,6 +40,8 @@ struct HuffmanTree {
   // Moves the subtree at `c`, whose count has just become `k`, behind the
   // last node of a smaller count, and returns the node it now is.
   unsigned SwapForward(unsigned c, uint16_t k);
+  // That node: the last whose count is below `k`.
+  unsigned LastBelow(unsigned c, uint16_t k) const;
   // Counts one more from node `c` up to the root; `swapped(c, l)` hears of
   // every exchange of two nodes' subtrees on the way.
   template <typename Swapped>
@@ -60,7 +68,13 @@ inline void HuffmanTree::AddPathBits(unsigned c, uint64_t& code, int& bits) cons
   }
 }
 
-inline unsigned HuffmanTree::SwapForward(unsigned c, uint16_t k) {
+inline unsigned HuffmanTree::LastBelow(unsigned c, uint16_t k) const {
+  // Nodes c + 1 to the answer hold k - 1, so the remembered last node of
+  // that count is the answer when it still holds k - 1 and its next does not.
+  if (k - 1u < kRemembered) {
+    const unsigned remembered = lastOfCount[k - 1];
+    if (remembered > c && freq[remembered] == k - 1 && freq[remembered + 1] >= k) return remembered;
+  }
   // The counts rise with the node number (the sentinel at T ends them), so
   // the last node below k is found by doubling steps, then halving ones:
   // early in a stream, when most counts are still equal, a walk node by
@@ -72,7 +86,13 @@ inline unsigned HuffmanTree::SwapForward(unsigned c, uint16_t k) {
   }
   for (step /= 2; step > 0; step /= 2)
     if (below + step < lzhuf::T && freq[below + step] < k) below += step;
-  const unsigned l = below;
+  return below;
+}
+
+inline unsigned HuffmanTree::SwapForward(unsigned c, uint16_t k) {
+  const unsigned l = LastBelow(c, k);
+  // Nodes c to l - 1 keep the count k - 1.
+  if (k - 1u < kRemembered) lastOfCount[k - 1] = static_cast<uint16_t>(l - 1);
   freq[c] = freq[l];
   freq[l] = k;
 

@@ -100,6 +100,58 @@ TEST(HuffmanTree, CodeThenUpdateMatchesTheWalkAndTheUpdate) {
   EXPECT_GT(rebuilds, 2);
 }
 
+// The update as first written: the node a count passes moves behind the
+// last node of a smaller count, found one node at a time.
+void UpdateByScan(HuffmanTree& t, int symbol) {
+  if (t.freq[R] == MAX_FREQ) t.reconst();
+  unsigned c = t.prnt[symbol + T];
+  for (;;) {
+    const uint16_t k = ++t.freq[c];
+    if (k > t.freq[c + 1]) {
+      unsigned l = c + 1;
+      while (k > t.freq[l + 1]) l++;
+      t.freq[c] = t.freq[l];
+      t.freq[l] = k;
+      const unsigned i = t.son[c], j = t.son[l];
+      t.prnt[i] = static_cast<uint16_t>(l);
+      if (i < static_cast<unsigned>(T)) t.prnt[i + 1] = static_cast<uint16_t>(l);
+      t.son[l] = static_cast<uint16_t>(i);
+      t.prnt[j] = static_cast<uint16_t>(c);
+      if (j < static_cast<unsigned>(T)) t.prnt[j + 1] = static_cast<uint16_t>(c);
+      t.son[c] = static_cast<uint16_t>(j);
+      c = l;
+    }
+    if (c == static_cast<unsigned>(R)) return;
+    c = t.prnt[c];
+  }
+}
+
+bool SameTree(const HuffmanTree& a, const HuffmanTree& b) {
+  return std::memcmp(a.freq, b.freq, sizeof a.freq) == 0 && std::memcmp(a.prnt, b.prnt, sizeof a.prnt) == 0 &&
+         std::memcmp(a.son, b.son, sizeof a.son) == 0;
+}
+
+TEST(HuffmanTree, RememberedCountEndsNeverChangeTheTree) {
+  // Short members one after another, as a collection's check decodes them:
+  // each starts from the initial tree with the guesses the last one left,
+  // and the last runs through rebuilds, which leave them stale too.
+  HuffmanTree fast, scan;
+  std::mt19937 random(3);
+  std::geometric_distribution<int> skewed(0.04);
+  std::uniform_int_distribution<int> even(0, N_CHAR - 1);
+  const int lengths[] = {1, 40, 700, 3000, 9000, 150000};
+  for (const int length : lengths) {
+    fast.StartHuff();
+    scan.StartHuff();
+    for (int i = 0; i < length; i++) {
+      const int symbol = i % 5 == 0 ? even(random) : skewed(random) % N_CHAR;
+      fast.update(symbol);
+      UpdateByScan(scan, symbol);
+      ASSERT_TRUE(SameTree(fast, scan)) << "member of " << length << ", symbol " << i;
+    }
+  }
+}
+
 // Every entry of the top-level table against a walk of the tree.
 void ExpectTableAgrees(TopCodeTable& table, const HuffmanTree& t) {
   constexpr int kBits = TopCodeTable::kBits;
