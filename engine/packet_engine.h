@@ -139,6 +139,13 @@ class PacketEngine {
   void ClosePacket();
   // The header at NextHeaderPos; false at the end byte (status 0) or on error.
   bool ReadMemberHeader(MemberHeader& header, uint32_t& dataPos);
+  // From now on the header walk also writes every byte it reads of the
+  // packet file from `from` on to `output`, in order and without gaps, so
+  // that members a rewrite keeps as they stand are read only once. Stopped
+  // by StopWalkCopy, which gives where the bytes copied end and the error
+  // that stopped the copy early, if one did (the walk itself goes on).
+  void StartWalkCopy(host::DosFile& output, int64_t from);
+  host::DosError StopWalkCopy(int64_t& end);
   void ReadTitle(TitleRecord& title);
   void AppendTitle(TitleRecord& title, int16_t count);
   // AppendTitle without a window: the packet is copied whole under its
@@ -230,6 +237,14 @@ class PacketEngine {
   // the file, are in the read-ahead (read now if they were not).
   bool ReadAheadHolds(int64_t position, size_t want);
   void ForgetReadAhead() { readAhead_.fileName.clear(); }
+  struct WalkCopy {
+    host::DosFile* output = nullptr;  // none while no copy runs
+    int64_t from = 0;                 // the packet's byte the output starts with
+    int64_t end = 0;                  // the packet's bytes before this are in the output
+    int64_t writtenBack = 0;          // the packet's bytes before this are being written back
+    host::DosError error = 0;
+  };
+  void ExtendWalkCopy();
   // OpenPacket's work on PacketName once a leftover has been seen to.
   void OpenPacketFile(host::OpenMode mode = host::OpenMode::ReadWrite);
   // The first member header among the packet's leading bytes, or 9965.
@@ -249,6 +264,7 @@ class PacketEngine {
   const uint8_t* memory_ = nullptr;  // the packet's bytes when it is read from memory
   size_t memorySize_ = 0;
   ReadAhead readAhead_;
+  WalkCopy walkCopy_;
   host::FileLock packetLock_;
   // The decoders, made by the first extraction and kept for the next.
   std::unique_ptr<MethodCodecs> codecs_;

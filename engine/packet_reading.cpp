@@ -135,8 +135,9 @@ void PacketEngine::ClosePacket() {
 // The walk reads the packet through one large block, so that a run of
 // snippet-sized members costs one read for many headers; without memory
 // for it, a block that holds the longest header will do.
-constexpr size_t kReadAheadBytes = 64 * 1024;
+constexpr size_t kReadAheadBytes = 256 * 1024;
 constexpr size_t kLongestHeader = kFixedHeaderBytes + 255 + 2;
+constexpr int64_t kPage = 4096;
 
 bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
   ReadAhead& ra = readAhead_;
@@ -155,11 +156,64 @@ bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
     PacketStatus = status::kOutOfMemory;
     return false;
   }
-  PacketStatus = ReadPacketAt(position, ra.bytes.get(), ra.capacity, ra.length);
+  // While the walk copies, a block starts at the page where the copy stands,
+  // or where the position is if that comes first, when the block still takes
+  // in what is wanted: the bytes between are read, not skipped, and whole
+  // pages are written (writes that begin and end inside pages cost a good
+  // part more).
+  int64_t start = position;
+  if (walkCopy_.output) {
+    const int64_t pageStart = std::min(position, walkCopy_.end) / kPage * kPage;
+    if (position + static_cast<int64_t>(want) <= pageStart + static_cast<int64_t>(ra.capacity)) start = pageStart;
+  }
+  PacketStatus = ReadPacketAt(start, ra.bytes.get(), ra.capacity, ra.length);
   if (PacketStatus != 0) return false;
-  ra.start = position;
+  ra.start = start;
   ra.fileName = PacketSourceName();
+  if (walkCopy_.output) ExtendWalkCopy();
   return true;
+}
+
+void PacketEngine::StartWalkCopy(host::DosFile& output, int64_t from) {
+  // The next header read comes from a fresh block, which the copy sees.
+  ForgetReadAhead();
+  walkCopy_ = {&output, from, from, from, 0};
+}
+
+host::DosError PacketEngine::StopWalkCopy(int64_t& end) {
+  walkCopy_.output = nullptr;
+  end = walkCopy_.end;
+  return walkCopy_.error;
+}
+
+// The block just read goes to the copy; a member longer than a block left
+// its data between this block and the last, and the kernel copies that.
+void PacketEngine::ExtendWalkCopy() {
+  constexpr int64_t kWriteBackEvery = 1024 * 1024;
+  WalkCopy& copy = walkCopy_;
+  const ReadAhead& ra = readAhead_;
+  const int64_t readEnd = ra.start + static_cast<int64_t>(ra.length);
+  host::DosError error = 0;
+  if (copy.end < ra.start) {
+    error = PacketFile.CopyRangeTo(*copy.output, copy.end, static_cast<uint64_t>(ra.start - copy.end));
+    if (error == 0) copy.end = ra.start;
+  }
+  if (error == 0 && readEnd > copy.end && copy.end >= ra.start) {
+    error = copy.output->Write(ra.bytes.get() + (copy.end - ra.start), static_cast<size_t>(readEnd - copy.end));
+    if (error == 0) copy.end = readEnd;
+  }
+  if (error != 0) {
+    copy.output = nullptr;
+    copy.error = error;
+    return;
+  }
+  // Whole pages only: a write into a page that is being written back waits
+  // for the disk.
+  const int64_t pageStart = (copy.end - copy.from) / kPage * kPage + copy.from;
+  if (pageStart - copy.writtenBack >= kWriteBackEvery) {
+    copy.output->StartWriteBack(copy.writtenBack - copy.from, pageStart - copy.writtenBack);
+    copy.writtenBack = pageStart;
+  }
 }
 
 bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {

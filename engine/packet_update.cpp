@@ -53,11 +53,20 @@ struct MemberPlace {
   ShortString<79> fileName;
 };
 
+// The bytes of the old packet from its first header to `end` that the
+// header walk has already written at the start of the output.
+struct WalkCopied {
+  uint32_t first = 0;
+  int64_t end = 0;
+};
+
 // Kept members that stand one after the other in the old packet are copied
 // as one run of bytes; their headers were checked when their places were read.
+// The first flush, before anything else is written, takes from the walk's
+// copy what the first run holds of it and cuts the output back to that.
 class RunCopier {
  public:
-  explicit RunCopier(PacketEngine& engine) : engine_(engine) {}
+  RunCopier(PacketEngine& engine, const WalkCopied& copied) : engine_(engine), copied_(copied) {}
   void Add(const MemberPlace& member) {
     if (pending_ && member.headerPos != end_) Flush();
     if (!pending_) begin_ = member.headerPos;
@@ -65,12 +74,27 @@ class RunCopier {
     pending_ = true;
   }
   void Flush() {
-    if (pending_ && engine_.PacketStatus == 0) CopySourceRange(engine_, begin_, end_);
+    if (!usedWalkCopy_ && engine_.PacketStatus == 0) UseWalkCopy();
+    if (pending_ && begin_ < end_ && engine_.PacketStatus == 0) CopySourceRange(engine_, begin_, end_);
     pending_ = false;
   }
 
  private:
+  void UseWalkCopy() {
+    usedWalkCopy_ = true;
+    int64_t kept = 0;
+    if (pending_ && begin_ == copied_.first && copied_.end > copied_.first) {
+      kept = std::min<int64_t>(end_, copied_.end) - copied_.first;
+      begin_ += static_cast<uint32_t>(kept);
+    }
+    host::DosFile& output = WriterState(engine_).OutputFile;
+    engine_.PacketStatus = output.Seek(kept);
+    if (engine_.PacketStatus == 0) engine_.PacketStatus = output.Truncate();
+  }
+
   PacketEngine& engine_;
+  WalkCopied copied_;
+  bool usedWalkCopy_ = false;
   bool pending_ = false;
   uint32_t begin_ = 0, end_ = 0;
 };
@@ -161,8 +185,8 @@ void ConsultResultHook(PacketEngine& engine, const MemberHeader& header) {
 // place, and every other member is copied as it is.
 class AddMerge {
  public:
-  AddMerge(PacketEngine& engine, std::vector<MemberPlace> members, const MaskList& files)
-      : engine_(engine), members_(std::move(members)), kept_(engine) {
+  AddMerge(PacketEngine& engine, std::vector<MemberPlace> members, const WalkCopied& copied, const MaskList& files)
+      : engine_(engine), members_(std::move(members)), kept_(engine, copied) {
     // Every name the new packet will hold, to refuse a second member of one name.
     taken_ = NamesTheFilesTake(engine, members_, files);
     replacements_ = ReplacementsByStoredName(engine, members_, taken_, files);
@@ -252,14 +276,20 @@ class AddMerge {
 
 // The old members an add merges with: none for a new packet; a header that
 // cannot be read is a bad format. The source stands at the first header.
-std::vector<MemberPlace> MembersToMergeWith(PacketEngine& engine) {
+// The walk copies the members to the output as it reads them: most adds
+// keep the first members as they stand, often all of them.
+std::vector<MemberPlace> MembersToMergeWith(PacketEngine& engine, WalkCopied& copied) {
   std::vector<MemberPlace> members;
+  copied = {engine.FirstHeaderPos, engine.FirstHeaderPos};
   if (engine.NewPacket) {
     engine.NewPacket = false;
   } else {
+    engine.StartWalkCopy(WriterState(engine).OutputFile, engine.FirstHeaderPos);
     members = ReadMemberPlaces(engine);
+    const host::DosError copyError = engine.StopWalkCopy(copied.end);
     if (engine.PacketStatus != 0 && engine.PacketStatus != status::kOutOfMemory)
       engine.PacketStatus = status::kBadFormat;
+    if (engine.PacketStatus == 0) engine.PacketStatus = copyError;
   }
   if (engine.PacketStatus == 0) engine.PacketStatus = engine.PacketFile.Seek(engine.FirstHeaderPos);
   return members;
@@ -277,16 +307,17 @@ void PacketEngine::AddFiles(const MaskList& selection) {
   OwnedMaskList files;
   ExpandMasks(selection, files);
   std::vector<MemberPlace> members;
+  WalkCopied copied;
   if (PacketStatus == 0) {
     SortFileList(files);
-    members = MembersToMergeWith(*this);
+    members = MembersToMergeWith(*this, copied);
   }
   if (PacketStatus != 0) {
     AbortRewrite();
     return;
   }
   if (OpenNoticeHook) OpenNoticeHook(PacketName);
-  AddMerge(*this, std::move(members), files.Get()).Run();
+  AddMerge(*this, std::move(members), copied, files.Get()).Run();
   if (PacketStatus == 0)
     FinishRewrite();
   else

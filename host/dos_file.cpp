@@ -221,6 +221,10 @@ DosError DosFile::WriteBack() {
   return status::kOk;
 }
 
+void DosFile::StartWriteBack(int64_t position, int64_t count) {
+  if (IsOpen()) sync_file_range(fd_, position, count, SYNC_FILE_RANGE_WRITE);
+}
+
 DosError DosFile::TakePermissionsOf(const DosFile& other) {
   if (!IsOpen() || !other.IsOpen()) return status::kInvalidHandle;
   struct stat info;

@@ -44,6 +44,10 @@ class DosFile {
   // system's journal commit that makes a file's size and name last: enough
   // for a full disk or a failing write to show.
   DosError WriteBack();
+  // Starts writing the data back without waiting, so that a flush to come
+  // finds less to do; a failure shows again in that flush. `count` bytes
+  // from `position`, or from there to the end when `count` is 0.
+  void StartWriteBack(int64_t position = 0, int64_t count = 0);
   // Gives this file the permission bits, the group and, where this process
   // may, the owner of `other`: a file that replaces another keeps what its
   // user set. A group or owner this process may not give is left as it is.

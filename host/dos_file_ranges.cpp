@@ -110,9 +110,8 @@ DosError DosFile::CopyRangeTo(DosFile& target, int64_t position, uint64_t count)
     if (!kernelCopy)
       if (DosError error = BufferedCopy(fd_, from, target.fd_, want, done, block)) return error;
     // Writing back each full chunk while the next is copied leaves less for
-    // the flush that must follow (small copies would only make small writes);
-    // a failure here shows again in that flush.
-    if (want == kCopyChunk) sync_file_range(target.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // the flush that must follow (small copies would only make small writes).
+    if (want == kCopyChunk) target.StartWriteBack();
     count -= want;
   }
   return status::kOk;

@@ -86,7 +86,7 @@ TEST_F(PacketLock, OnATerminalTheWaitLastsUntilThePacketIsFreeOrEsc) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (esc) {
       term.Keys("Escape");
-      ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(scratch_ / "status"); })) << term.Screen();
+      ASSERT_TRUE(tmux_harness::WaitForExitStatus(scratch_ / "status")) << term.Screen();
       EXPECT_EQ(testing_support::ReadFileBytes(scratch_ / "status"), "1\n");
       EXPECT_NE(term.Screen().find("P.VSK is in use by another program; nothing was changed"), std::string::npos)
           << term.Screen();
@@ -96,7 +96,7 @@ TEST_F(PacketLock, OnATerminalTheWaitLastsUntilThePacketIsFreeOrEsc) {
       other_.Release();
       ASSERT_TRUE(term.WaitForText("ENTER VESK TITLE :")) << term.Screen();
       term.Keys("Enter");
-      ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(scratch_ / "status"); })) << term.Screen();
+      ASSERT_TRUE(tmux_harness::WaitForExitStatus(scratch_ / "status")) << term.Screen();
       EXPECT_EQ(testing_support::ReadFileBytes(scratch_ / "status"), "0\n");
       EXPECT_EQ(Names("P.VSK"), (std::vector<std::string>{"X.PAS", "Y.PAS"}));
     }

@@ -57,6 +57,14 @@ bool WaitFor(Ready ready, std::chrono::seconds deadline = std::chrono::seconds(3
   return true;
 }
 
+// Waits until the shell's `echo $? > FILE` has written its line: the file
+// is there, empty, a moment before.
+inline bool WaitForExitStatus(const std::filesystem::path& file) {
+  return WaitFor([&] {
+    return std::filesystem::exists(file) && testing_support::ReadFileBytes(file).find('\n') != std::string::npos;
+  });
+}
+
 // True while a process of group `group` runs (zombies waiting for their
 // parent do not count).
 inline bool GroupIsRunning(pid_t group) {

@@ -29,9 +29,7 @@ class VeskTerminal : public VeskRun {
                                 "; echo $? > " + Quoted((scratch_ / "status").string()) + "; sleep 3600";
     return std::make_unique<TmuxSession>(command);
   }
-  bool Ended() {
-    return tmux_harness::WaitFor([&] { return std::filesystem::exists(scratch_ / "status"); });
-  }
+  bool Ended() { return tmux_harness::WaitForExitStatus(scratch_ / "status"); }
   // The window's frame row with its centred title, as the 80-column screen shows it.
   static std::string FrameTop(const std::string& fileName) {
     const std::string title = " Filename : " + fileName + " ";

@@ -171,7 +171,7 @@ TEST(VupdateTerminal, TheSearchNoticeShowsAndAMissingDirectoryIsAskedAgain) {
   })) << terminal.Screen();
   // Typed short: the field takes no more characters than it is wide.
   terminal.Keys("C-y " + Quoted("../" + home.path().filename().string() + "/coll") + " Enter");
-  ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(work / "status"); })) << terminal.Screen();
+  ASSERT_TRUE(tmux_harness::WaitForExitStatus(work / "status")) << terminal.Screen();
   EXPECT_EQ(testing_support::ReadFileBytes(work / "status"), "0\n");
   EXPECT_EQ(terminal.Row(1), "T.VSK: 1 snippet added, 0 already there");
   EXPECT_EQ(ReadPacket(home / "coll" / "T.VSK").members.size(), 2u);
@@ -205,7 +205,7 @@ TEST(VupdateTerminal, AFatalStopInTheMergeLeavesItsLineForTheNormalScreen) {
   EXPECT_NE(rows[12].find("│ ERROR : VESK file. Bad CRC, file is probably corrupted │"), std::string::npos) << rows[12];
 
   terminal.Keys("x");
-  ASSERT_TRUE(tmux_harness::WaitFor([&] { return fs::exists(work / "status"); })) << terminal.Screen();
+  ASSERT_TRUE(tmux_harness::WaitForExitStatus(work / "status")) << terminal.Screen();
   EXPECT_EQ(testing_support::ReadFileBytes(work / "status"), "1\n");
   EXPECT_EQ(terminal.Row(1), "ERROR : VESK file. Bad CRC, file is probably corrupted");
   EXPECT_EQ(ReadPacket(packets / "T.VSK").members.size(), 1u);

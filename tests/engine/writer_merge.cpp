@@ -444,3 +444,84 @@ TEST_F(WriterMerge, BuildWritesTheFilesGivenAndReplacesTheOldMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The packet's member records (header and data, as they stand) by name, in order.
+std::vector<std::pair<std::string, std::string>> Records(const std::string& packet) {
+  const std::string bytes = Bytes(packet);
+  PacketEngine engine;
+  engine.OpenPacket(packet);
+  std::vector<std::pair<std::string, std::string>> records;
+  MemberHeader header;
+  uint32_t dataPos = 0;
+  uint32_t at = engine.FirstHeaderPos;
+  while (engine.ReadMemberHeader(header, dataPos)) {
+    records.emplace_back(header.fileName.Str(), bytes.substr(at, engine.NextHeaderPos - at));
+    at = engine.NextHeaderPos;
+  }
+  EXPECT_EQ(engine.PacketStatus, 0);
+  engine.ClosePacket();
+  return records;
+}
+
+// Text that compresses little, so that members are long on disk.
+std::string Scrambled(size_t length, unsigned seed) {
+  std::string text;
+  for (size_t i = 0; i < length; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text += static_cast<char>(' ' + (seed >> 16) % 90);
+  }
+  return text;
+}
+
+}  // namespace
+
+// The add reads the packet once and writes what it reads as it goes; what
+// it then keeps of that must be the members as they stood, wherever the
+// new member lands, whatever it replaces, across blocks and across a member
+// longer than a block.
+TEST_F(WriterMerge, KeptMembersStayByteForByteWhereverTheAddLands) {
+  for (int i = 0; i < 120; ++i) Put("M" + std::to_string(100 + i) + ".PAS", Scrambled(3000 + 37 * i, i));
+  Put("M160X.PAS", Scrambled(700000, 99));  // sorts after M160.PAS: longer than any block
+  ASSERT_EQ(AddToPacket("P.VSK", "M*.PAS"), 0);
+  AppendTitle("P.VSK");
+  const std::string original = Bytes("P.VSK");
+  ASSERT_GT(original.size(), 1000000u);
+  const auto before = Records("P.VSK");
+  struct Case {
+    const char* file;
+    const char* replaces;  // the member it takes the place of, or ""
+  } cases[] = {{"Z.PAS", ""},
+               {"A.PAS", ""},
+               {"M130Q.PAS", ""},
+               {"M100.PAS", "M100.PAS"},
+               {"M161.PAS", "M161.PAS"},
+               {"M219.PAS", "M219.PAS"},
+               {"M160X.PAS", "M160X.PAS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Put("P.VSK", original);
+    Put(c.file, "program added;\r\nbegin\r\nend.\r\n");
+    ASSERT_EQ(AddToPacket("P.VSK", c.file), 0);
+    const auto after = Records("P.VSK");
+    std::vector<std::pair<std::string, std::string>> kept;
+    size_t size = 0;
+    for (const auto& record : after) {
+      size += record.second.size();
+      if (record.first != c.file) kept.push_back(record);
+    }
+    auto expected = before;
+    std::erase_if(expected, [&](const auto& record) { return record.first == c.replaces; });
+    EXPECT_TRUE(kept == expected);
+    EXPECT_EQ(after.size(), expected.size() + 1);
+    // Nothing of the old packet's end (its end byte and title) is left: the
+    // end byte follows the members, then at most the byte a stored member's
+    // write may leave beyond it.
+    const std::string bytes = Bytes("P.VSK");
+    ASSERT_GE(bytes.size(), size + 1);
+    EXPECT_LE(bytes.size(), size + 2);
+    EXPECT_EQ(bytes[size], '\0');
+    for (const Member& m : ReadPacket("P.VSK")) EXPECT_EQ(m.extractStatus, 0) << m.header.fileName.Str();
+  }
+}
