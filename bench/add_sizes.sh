@@ -3,7 +3,11 @@
 # packets of about 1, 5, 20 and 100 MB (the whole process: the lock, the
 # header walk, the rewrite beside the packet, its flush and rename) against
 # `cp` of the packet followed by a flush of the copy, one hyperfine run per
-# size; every run starts from data at rest. The last line gives the ratios.
+# size, with the file-system floor of any safe rewrite beside them (lock,
+# copy beside the packet, flush, rename over it, flush the folder:
+# bench_durable_replace), which pays for dropping the old copy as cp into a
+# fresh file does not; every run starts from data at rest. The last line
+# gives the ratios.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
@@ -41,12 +45,13 @@ PY
   size=$(stat -c %s "P$mb.BASE")
   hyperfine -N --warmup 2 --runs 15 --export-json "t$mb.json" \
     --prepare "sh -c 'cp P$mb.BASE P.VSK && rm -f COPY.VSK && sync'" -n vesk "$input TITLE.TXT $vesk /A P SMALL.PAS" \
-    --prepare "sh -c 'rm -f COPY.VSK && sync'" -n cp-sync "sh -c 'cp P$mb.BASE COPY.VSK && sync COPY.VSK'" > /dev/null
+    --prepare "sh -c 'rm -f COPY.VSK && sync'" -n cp-sync "sh -c 'cp P$mb.BASE COPY.VSK && sync COPY.VSK'" \
+    --prepare "sh -c 'cp P$mb.BASE D.VSK && sync'" -n replace "$build/bench/bench_durable_replace D.VSK" > /dev/null
   ratio=$(python3 -c "
 import json
 r = {x['command']: x['median'] for x in json.load(open('t$mb.json'))['results']}
 print(f\"{r['vesk'] / r['cp-sync']:.2f}\")
-print(f\"$mb MB ($size bytes): vesk /A {r['vesk'] * 1000:.1f} ms, cp + sync {r['cp-sync'] * 1000:.1f} ms\", file=__import__('sys').stderr)
+print(f\"$mb MB ($size bytes): vesk /A {r['vesk'] * 1000:.1f} ms, cp + sync {r['cp-sync'] * 1000:.1f} ms, the rewrite's floor {r['replace'] * 1000:.1f} ms ({r['replace'] / r['cp-sync']:.2f}x cp + sync)\", file=__import__('sys').stderr)
 ")
   ratios="$ratios ${mb}MB ${ratio}x"
 done
