@@ -134,8 +134,13 @@ void PacketEngine::ClosePacket() {
 
 // The walk reads the packet through one large block, so that a run of
 // snippet-sized members costs one read for many headers; without memory
-// for it, a block that holds the longest header will do.
-constexpr size_t kReadAheadBytes = 256 * 1024;
+// for it, a block that holds the longest header will do. A walk that copies
+// what it reads takes larger blocks, which its writes need (blocks of 64 KiB
+// made the copy slower than the kernel's copy after the walk); a reading
+// walk keeps its block small, which many engines opened one after the
+// other would pay for in mappings.
+constexpr size_t kReadAheadBytes = 64 * 1024;
+constexpr size_t kWalkCopyBytes = 256 * 1024;
 constexpr size_t kLongestHeader = kFixedHeaderBytes + 255 + 2;
 constexpr int64_t kPage = 4096;
 
@@ -147,7 +152,7 @@ bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
       (position + static_cast<int64_t>(want) <= end || (atFileEnd && position <= end)))
     return true;
   ForgetReadAhead();
-  for (size_t capacity : {kReadAheadBytes, kLongestHeader}) {
+  for (size_t capacity : {walkCopy_.output ? kWalkCopyBytes : kReadAheadBytes, kLongestHeader}) {
     if (ra.bytes) break;
     ra.bytes.reset(new (std::nothrow) uint8_t[capacity]);
     ra.capacity = ra.bytes ? capacity : 0;
@@ -175,8 +180,10 @@ bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
 }
 
 void PacketEngine::StartWalkCopy(host::DosFile& output, int64_t from) {
-  // The next header read comes from a fresh block, which the copy sees.
+  // The next header read comes from a fresh block, which the copy sees, in
+  // a buffer of the copy's size.
   ForgetReadAhead();
+  if (readAhead_.capacity < kWalkCopyBytes) readAhead_.bytes.reset();
   walkCopy_ = {&output, from, from, from, 0};
 }
 
