@@ -447,8 +447,9 @@ TEST_F(WriterMerge, BuildWritesTheFilesGivenAndReplacesTheOldMembers) {
 
 namespace {
 
-// The packet's member records (header and data, as they stand) by name, in order.
-std::vector<std::pair<std::string, std::string>> Records(const std::string& packet) {
+// The packet's member records (header and data, as they stand) by name, in
+// order, and where the last one ends.
+std::vector<std::pair<std::string, std::string>> Records(const std::string& packet, size_t& end) {
   const std::string bytes = Bytes(packet);
   PacketEngine engine;
   engine.OpenPacket(packet);
@@ -461,6 +462,7 @@ std::vector<std::pair<std::string, std::string>> Records(const std::string& pack
     at = engine.NextHeaderPos;
   }
   EXPECT_EQ(engine.PacketStatus, 0);
+  end = at;
   engine.ClosePacket();
   return records;
 }
@@ -480,15 +482,16 @@ std::string Scrambled(size_t length, unsigned seed) {
 // The add reads the packet once and writes what it reads as it goes; what
 // it then keeps of that must be the members as they stood, wherever the
 // new member lands, whatever it replaces, across blocks and across a member
-// longer than a block.
+// longer than a block, with or without bytes before the first member.
 TEST_F(WriterMerge, KeptMembersStayByteForByteWhereverTheAddLands) {
   for (int i = 0; i < 120; ++i) Put("M" + std::to_string(100 + i) + ".PAS", Scrambled(3000 + 37 * i, i));
   Put("M160X.PAS", Scrambled(700000, 99));  // sorts after M160.PAS: longer than any block
   ASSERT_EQ(AddToPacket("P.VSK", "M*.PAS"), 0);
   AppendTitle("P.VSK");
-  const std::string original = Bytes("P.VSK");
-  ASSERT_GT(original.size(), 1000000u);
-  const auto before = Records("P.VSK");
+  const std::string plain = Bytes("P.VSK");
+  ASSERT_GT(plain.size(), 1000000u);
+  size_t end = 0;
+  const auto before = Records("P.VSK", end);
   struct Case {
     const char* file;
     const char* replaces;  // the member it takes the place of, or ""
@@ -499,29 +502,27 @@ TEST_F(WriterMerge, KeptMembersStayByteForByteWhereverTheAddLands) {
                {"M161.PAS", "M161.PAS"},
                {"M219.PAS", "M219.PAS"},
                {"M160X.PAS", "M160X.PAS"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    Put("P.VSK", original);
-    Put(c.file, "program added;\r\nbegin\r\nend.\r\n");
-    ASSERT_EQ(AddToPacket("P.VSK", c.file), 0);
-    const auto after = Records("P.VSK");
-    std::vector<std::pair<std::string, std::string>> kept;
-    size_t size = 0;
-    for (const auto& record : after) {
-      size += record.second.size();
-      if (record.first != c.file) kept.push_back(record);
+  for (const std::string& original : {plain, std::string(1000, '#') + plain})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + (original.size() > plain.size() ? " after a lead" : ""));
+      Put("P.VSK", original);
+      Put(c.file, "program added;\r\nbegin\r\nend.\r\n");
+      ASSERT_EQ(AddToPacket("P.VSK", c.file), 0);
+      const auto after = Records("P.VSK", end);
+      std::vector<std::pair<std::string, std::string>> kept;
+      for (const auto& record : after)
+        if (record.first != c.file) kept.push_back(record);
+      auto expected = before;
+      std::erase_if(expected, [&](const auto& record) { return record.first == c.replaces; });
+      EXPECT_TRUE(kept == expected);
+      EXPECT_EQ(after.size(), expected.size() + 1);
+      // Nothing of the old packet's end (its end byte and title) is left: the
+      // end byte follows the members, then at most the byte a stored member's
+      // write may leave beyond it.
+      const std::string bytes = Bytes("P.VSK");
+      ASSERT_GE(bytes.size(), end + 1);
+      EXPECT_LE(bytes.size(), end + 2);
+      EXPECT_EQ(bytes[end], '\0');
+      for (const Member& m : ReadPacket("P.VSK")) EXPECT_EQ(m.extractStatus, 0) << m.header.fileName.Str();
     }
-    auto expected = before;
-    std::erase_if(expected, [&](const auto& record) { return record.first == c.replaces; });
-    EXPECT_TRUE(kept == expected);
-    EXPECT_EQ(after.size(), expected.size() + 1);
-    // Nothing of the old packet's end (its end byte and title) is left: the
-    // end byte follows the members, then at most the byte a stored member's
-    // write may leave beyond it.
-    const std::string bytes = Bytes("P.VSK");
-    ASSERT_GE(bytes.size(), size + 1);
-    EXPECT_LE(bytes.size(), size + 2);
-    EXPECT_EQ(bytes[size], '\0');
-    for (const Member& m : ReadPacket("P.VSK")) EXPECT_EQ(m.extractStatus, 0) << m.header.fileName.Str();
-  }
 }
