@@ -20,6 +20,7 @@ void MatchPipeline::Replay::Reset() {
   r = kRingStart;
   len = 0;
   taken = position = written = 0;
+  match = previousMatch = 0;
   started = false;
   done = 0;
   finished = false;
@@ -199,15 +200,43 @@ void MatchPipeline::Replay::Start(const MatchPipeline& pipeline, uint64_t end) {
 }
 
 uint32_t MatchPipeline::Replay::Follow(const MatchPipeline& pipeline, uint64_t k, uint64_t read) {
-  // The window's steps of Run, for every tree; only the position reached
-  // looks for its match. Until the input's end the parse stays far enough
-  // behind it that every step has its byte.
+  // The window's steps of Run, for every tree; only the positions reached
+  // look for their match. Until the input's end the parse stays far enough
+  // behind it that every step has its byte, and that the step past k has
+  // its byte too.
+  auto packed = [&](int length, int position) {
+    return (static_cast<uint32_t>(std::min(length, len)) << 12) | static_cast<uint32_t>(position);
+  };
   if (!started) {
     Start(pipeline, read);
     tree.InsertNode(r);
+    match = packed(tree.MatchLength(), tree.MatchPosition());
   }
   int s0 = s, r0 = r;
   while (position < k) {
+    const int a = (r0 + 1) & (N - 1), b = (r0 + 2) & (N - 1);
+    const int oldest = (s0 + 1) & (N - 1);
+    // Two steps at once, their insertions walked together, when their
+    // trees differ and the second step's deletion is not from the first
+    // one's tree (that node is still there for it to meet). The second may
+    // be the step past k: its match is kept for the parse's next position,
+    // which a literal makes k + 1.
+    if (taken + 2 <= read && tree.At(a) != tree.At(b) && tree.At(oldest) != tree.At(a)) {
+      tree.DeleteNode(s0);
+      tree.Put(s0, pipeline.Input(taken++));
+      tree.DeleteNode(oldest);
+      tree.Put(oldest, pipeline.Input(taken++));
+      s0 = (s0 + 2) & (N - 1);
+      r0 = b;
+      position += 2;
+      // The first is reached only as k, the second as k or k + 1.
+      if (position - 1 == k) tree.InsertPair<true, true>(a, b);
+      else if (position == k) tree.InsertPair<false, true>(a, b);
+      else tree.InsertPair<false, false>(a, b);
+      previousMatch = packed(tree.FirstLength(), tree.FirstPosition());
+      match = packed(tree.MatchLength(), tree.MatchPosition());
+      continue;
+    }
     const bool reached = ++position == k;
     tree.DeleteNode(s0);
     // No byte left to take: the input has ended and the window drains.
@@ -216,13 +245,16 @@ uint32_t MatchPipeline::Replay::Follow(const MatchPipeline& pipeline, uint64_t k
     s0 = (s0 + 1) & (N - 1);
     r0 = (r0 + 1) & (N - 1);
     if (draining && --len == 0) continue;
-    if (reached) tree.InsertNode(r0);
-    else tree.LinkNode(r0);
+    if (reached) {
+      tree.InsertNode(r0);
+      match = packed(tree.MatchLength(), tree.MatchPosition());
+    } else {
+      tree.LinkNode(r0);
+    }
   }
   s = s0;
   r = r0;
-  const uint32_t length = static_cast<uint32_t>(std::min(tree.MatchLength(), len));
-  return (length << 12) | static_cast<uint32_t>(tree.MatchPosition());
+  return position == k ? match : previousMatch;
 }
 
 void MatchPipeline::Replay::Run(const MatchPipeline& pipeline, uint64_t end, bool last) {

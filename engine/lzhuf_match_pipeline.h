@@ -83,6 +83,9 @@ class MatchPipeline {
     int s = 0, r = kRingStart, len = 0;
     uint64_t taken = 0;     // input bytes taken into the window
     uint64_t position = 0;  // the position last inserted
+    // Follow's matches of that position and, when both were inserted at
+    // once, of the one before it.
+    uint32_t match = 0, previousMatch = 0;
     bool started = false;
     // Published under the lock once a run is over.
     uint64_t done = 0;

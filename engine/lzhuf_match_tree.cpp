@@ -28,7 +28,7 @@ struct Comparison {
 // be anything and do not count. Reached when the first word agrees, which
 // in repetitive text is often, so the 64 bytes are compared at once: a loop
 // would leave at an unpredictable word.
-Comparison CompareKeys(const uint8_t* a, const uint8_t* b) {
+[[gnu::always_inline]] inline Comparison CompareKeys(const uint8_t* a, const uint8_t* b) {
   static_assert(F <= 64);
 #if defined(__SSE2__)
   uint64_t equalBytes = 0;
@@ -93,67 +93,72 @@ void MatchTree::Reset() {
   matchPosition_ = 0;
 }
 
-template <bool kRecordMatch>
-void MatchTree::Insert(int r) {
+bool MatchTree::Begin(Walk& walk, int r) {
   const uint8_t* key = &text_[r];
-  int p = N + 1 + key[0];
+  const int root = N + 1 + key[0];
   son_[r][kLeft] = son_[r][kRight] = kNil;
-  if (son_[p][kRight] == kNil) {  // the first string with this byte
-    son_[p][kRight] = static_cast<uint16_t>(r);
+  walk.r = r;
+  // Lengths of THRESHOLD or less are never used, so 0 stands for no match.
+  walk.best = 0;
+  if (son_[root][kRight] == kNil) {  // the first string with this byte
+    son_[root][kRight] = static_cast<uint16_t>(r);
+    dad_[r] = static_cast<uint16_t>(root);
+    return false;
+  }
+  walk.keyWord = LoadOrdered(key + 1);
+  walk.p = son_[root][kRight];
+  walk.word = LoadOrdered(&text_[walk.p + 1]);
+  return true;
+}
+
+template <bool kRecordMatch>
+[[gnu::always_inline]] inline bool MatchTree::Step(Walk& walk) {
+  const int p = walk.p;
+  // Both children and their first words are loaded before this node's
+  // comparison is done, so the walk waits on one load per step, not two.
+  // A NIL child reads the ring's slack, which is never used.
+  uint32_t children;
+  std::memcpy(&children, son_[p].data(), sizeof children);
+  uint64_t next = ChildOf(children, kLeft);
+  const uint64_t rightChild = ChildOf(children, kRight);
+  uint64_t nextWord = LoadOrdered(&text_[next + 1]);
+  const uint64_t rightWord = LoadOrdered(&text_[rightChild + 1]);
+  // The walk goes right when above > below.
+  uint64_t above = walk.keyWord, below = walk.word;
+  int equal = 0;
+  if (walk.word != walk.keyWord) {  // the first byte is equal by the choice of tree
+    if constexpr (kRecordMatch) equal = 1 + std::countl_zero(walk.keyWord ^ walk.word) / 8;
+  } else {
+    const Comparison comparison = CompareKeys(&text_[walk.r], &text_[p]);
+    equal = comparison.equal;
+    above = comparison.less ? 0 : 1;
+    below = 0;
+  }
+  if constexpr (kRecordMatch) {
+    const uint32_t score = (static_cast<uint32_t>(equal) << 12) | ((p - walk.r) & (N - 1));
+    walk.best = std::max(walk.best, score);
+  }
+  if (equal >= F) {
+    walk.p = 4 * p + kFull;
+    return false;
+  }
+  SelectRightWhenAbove(above, below, rightChild, rightWord, next, nextWord);
+  if (next == kNil) {
+    walk.p = 4 * p + (above > below ? kRight : kLeft);
+    return false;
+  }
+  walk.p = static_cast<int>(next);
+  walk.word = nextWord;
+  return true;
+}
+
+void MatchTree::Finish(const Walk& walk) {
+  const int r = walk.r, p = walk.p / 4, end = walk.p % 4;
+  if (end != kFull) {
+    son_[p][end] = static_cast<uint16_t>(r);
     dad_[r] = static_cast<uint16_t>(p);
-    SetMatch(0);
     return;
   }
-  // Bytes 1..8 of the key decide almost every step; loaded once.
-  const uint64_t keyWord = LoadOrdered(key + 1);
-  p = son_[p][kRight];
-  uint64_t word = LoadOrdered(&text_[p + 1]);
-  // The best match so far as one number, length above nearness, so that
-  // "longer wins, then nearer" is a single maximum: the low 12 bits are
-  // 4095 - distance. Lengths of THRESHOLD or less are never used, so they
-  // need not be told apart from no match.
-  uint32_t best = 0;
-  uint64_t steps = 0;
-  for (;;) {
-    ++steps;
-    // Both children and their first words are loaded before this node's
-    // comparison is done, so the walk waits on one load per step, not two.
-    // A NIL child reads the ring's slack, which is never used.
-    uint32_t children;
-    std::memcpy(&children, son_[p].data(), sizeof children);
-    uint64_t next = ChildOf(children, kLeft);
-    const uint64_t rightChild = ChildOf(children, kRight);
-    uint64_t nextWord = LoadOrdered(&text_[next + 1]);
-    const uint64_t rightWord = LoadOrdered(&text_[rightChild + 1]);
-    // The walk goes right when above > below.
-    uint64_t above = keyWord, below = word;
-    int equal = 0;
-    if (word != keyWord) {  // the first byte is equal by the choice of tree
-      if constexpr (kRecordMatch) equal = 1 + std::countl_zero(keyWord ^ word) / 8;
-    } else {
-      const Comparison comparison = CompareKeys(key, &text_[p]);
-      equal = comparison.equal;
-      above = comparison.less ? 0 : 1;
-      below = 0;
-    }
-    if constexpr (kRecordMatch) {
-      const uint32_t score = (static_cast<uint32_t>(equal) << 12) | ((p - r) & (N - 1));
-      best = std::max(best, score);
-    }
-    if (equal >= F) break;
-    SelectRightWhenAbove(above, below, rightChild, rightWord, next, nextWord);
-    if (next == kNil) {
-      son_[p][above > below ? kRight : kLeft] = static_cast<uint16_t>(r);
-      dad_[r] = static_cast<uint16_t>(p);
-      SetMatch(best);
-      if (steps_ != nullptr) [[unlikely]] (*steps_)[key[0]] += steps;
-      return;
-    }
-    p = static_cast<int>(next);
-    word = nextWord;
-  }
-  SetMatch(best);
-  if (steps_ != nullptr) [[unlikely]] (*steps_)[key[0]] += steps;
   // A full match: r takes p's place, so the tree keeps the newer position.
   dad_[r] = dad_[p];
   son_[r] = son_[p];
@@ -163,6 +168,63 @@ void MatchTree::Insert(int r) {
   dad_[p] = kNil;
 }
 
+template <bool kRecordMatch>
+void MatchTree::Insert(int r) {
+  Walk walk;
+  if (Begin(walk, r)) {
+    uint64_t steps = 1;
+    while (Step<kRecordMatch>(walk)) ++steps;
+    Finish(walk);
+    if (steps_ != nullptr) [[unlikely]]
+      (*steps_)[text_[r]] += steps;
+  }
+  SetMatch(walk.best);
+}
+
+template <bool kRecordFirst, bool kRecordSecond>
+void MatchTree::InsertPair(int a, int b) {
+  if (steps_ != nullptr) [[unlikely]] {  // counted one walk at a time
+    Insert<true>(a);
+    firstLength_ = matchLength_;
+    firstPosition_ = matchPosition_;
+    Insert<true>(b);
+    return;
+  }
+  Walk first, second;
+  const bool firstWalks = Begin(first, a);
+  const bool secondWalks = Begin(second, b);
+  // The trees differ, so neither walk sees what the other changes. Which
+  // walk goes on alone is told by where the loop is left, not by flags,
+  // which the compiler would keep in memory.
+  if (firstWalks && secondWalks) {
+    for (;;) {
+      if (!Step<kRecordFirst>(first)) {
+        while (Step<kRecordSecond>(second)) {
+        }
+        break;
+      }
+      if (!Step<kRecordSecond>(second)) {
+        while (Step<kRecordFirst>(first)) {
+        }
+        break;
+      }
+    }
+  } else if (firstWalks) {
+    while (Step<kRecordFirst>(first)) {
+    }
+  } else if (secondWalks) {
+    while (Step<kRecordSecond>(second)) {
+    }
+  }
+  if (firstWalks) Finish(first);
+  if (secondWalks) Finish(second);
+  Unpack(first.best, firstLength_, firstPosition_);
+  SetMatch(second.best);
+}
+
+template void MatchTree::InsertPair<false, false>(int, int);
+template void MatchTree::InsertPair<false, true>(int, int);
+template void MatchTree::InsertPair<true, true>(int, int);
 template void MatchTree::Insert<true>(int);
 template void MatchTree::Insert<false>(int);
 

@@ -33,6 +33,15 @@ class MatchTree {
   // The same change to the tree without recording a match, for positions
   // whose match the parse never reads: those inside a match being sent.
   void LinkNode(int r) { Insert<false>(r); }
+  // InsertNode(a) then InsertNode(b), for two positions in different trees
+  // (first bytes differ), with the two walks taken in step so that the
+  // loads of one overlap the other's: a walk waits on a load per step, and
+  // alone leaves the core mostly idle. Only the match of b is left in
+  // MatchLength/MatchPosition; a's is FirstLength/FirstPosition.
+  template <bool kRecordFirst, bool kRecordSecond>
+  void InsertPair(int a, int b);
+  int FirstLength() const { return firstLength_; }
+  int FirstPosition() const { return firstPosition_; }
   // Unlinks position p; nothing happens when p is in no tree.
   void DeleteNode(int p);
 
@@ -56,14 +65,41 @@ class MatchTree {
   enum Side { kLeft = 0, kRight = 1 };
   std::array<std::array<uint16_t, 2>, N + 257> son_{};
   std::array<uint16_t, N + 1> dad_{};
+  // One insertion's walk down its tree, taken a step at a time. Kept small:
+  // two of them live in registers at once.
+  struct Walk {
+    uint64_t keyWord;  // key bytes 1..8, which decide almost every step
+    uint64_t word;     // the same bytes of the node reached
+    int r;             // the position inserted
+    // The node reached; once the walk is over, that node times 4 plus the
+    // Side on which r becomes its child, or kFull when the node equals the
+    // key throughout and r takes its place.
+    int p;
+    // The best match so far as one number, length above nearness (the low
+    // 12 bits are 4095 - distance), so that "longer wins, then nearer" is a
+    // single maximum.
+    uint32_t best;
+  };
+  static constexpr int kFull = 2;
+  // Begins the walk for r; false when r was the first of its tree and is
+  // linked already.
+  bool Begin(Walk& walk, int r);
+  // One step down; false once the walk has found r's place.
+  template <bool kRecordMatch>
+  bool Step(Walk& walk);
+  // Links r where its walk ended.
+  void Finish(const Walk& walk);
   template <bool kRecordMatch>
   void Insert(int r);
-  void SetMatch(uint32_t best) {
-    matchLength_ = static_cast<int>(best >> 12);
-    matchPosition_ = static_cast<int>(N - 1 - (best & (N - 1)));
+  static void Unpack(uint32_t best, int& length, int& position) {
+    length = static_cast<int>(best >> 12);
+    position = static_cast<int>(N - 1 - (best & (N - 1)));
   }
+  void SetMatch(uint32_t best) { Unpack(best, matchLength_, matchPosition_); }
   int matchLength_ = 0;
   int matchPosition_ = 0;
+  int firstLength_ = 0;
+  int firstPosition_ = 0;
   std::array<uint64_t, 256>* steps_ = nullptr;
 };
 

@@ -93,28 +93,35 @@ class ReferenceTree {
   int matchLength = 0, matchPosition = 0;
 };
 
+// How the tree under test is driven through the parse.
+enum class Drive {
+  kInsertEach,         // every position inserted and its match recorded
+  kLinkInsideMatches,  // positions inside a match linked, as the encoder does
+  kTwoAtOnce,          // two steps at once where their trees allow it
+};
+
 // Drives both trees through the encoder's parse of `input` and counts the
-// insertions whose reported match differs from the reference's. With
-// `linkInsideMatches` the tree links the positions inside a match without
-// recording their match, as the encoder does, and only the matches the
-// parse reads are compared.
-int CountMismatches(const std::string& input, bool linkInsideMatches) {
+// insertions whose reported match differs from the reference's. Linked
+// positions are not compared: only the matches the parse reads are.
+int CountMismatches(const std::string& input, Drive drive) {
   lzhuf::MatchTree tree;
   tree.Reset();
   ReferenceTree reference;
   int mismatches = 0;
+  auto compare = [&](int length, int position) {
+    const bool same = reference.matchLength > THRESHOLD
+                          ? length == reference.matchLength && position == reference.matchPosition
+                          : length <= THRESHOLD;
+    if (!same) ++mismatches;
+  };
   auto insert = [&](int r, bool matchRead = true) {
     reference.InsertNode(r);
-    if (linkInsideMatches && !matchRead) {
+    if (drive == Drive::kLinkInsideMatches && !matchRead) {
       tree.LinkNode(r);
       return;
     }
     tree.InsertNode(r);
-    const bool same = reference.matchLength > THRESHOLD
-                          ? tree.MatchLength() == reference.matchLength &&
-                                tree.MatchPosition() == reference.matchPosition
-                          : tree.MatchLength() <= THRESHOLD;
-    if (!same) ++mismatches;
+    compare(tree.MatchLength(), tree.MatchPosition());
   };
   auto erase = [&](int s) {
     tree.DeleteNode(s);
@@ -122,21 +129,44 @@ int CountMismatches(const std::string& input, bool linkInsideMatches) {
   };
   size_t next = 0;
   int s = 0, r = N - F, len = 0;
-  for (; len < F && next < input.size(); ++len, ++next) {
-    tree.Put(r + len, static_cast<uint8_t>(input[next]));
-    reference.Put(r + len, static_cast<uint8_t>(input[next]));
-  }
+  auto put = [&](int at) {
+    tree.Put(at, static_cast<uint8_t>(input[next]));
+    reference.Put(at, static_cast<uint8_t>(input[next++]));
+  };
+  for (; len < F && next < input.size(); ++len) put(r + len);
   for (int i = 1; i <= F; ++i) insert(r - i);
   insert(r);
   while (len > 0) {
     const int m = reference.matchLength > THRESHOLD ? std::min(reference.matchLength, len) : 1;
     for (int i = 0; i < m; ++i) {
+      const int a = (r + 1) & (N - 1), b = (r + 2) & (N - 1), oldest = (s + 1) & (N - 1);
+      // The conditions the encoder pairs steps under: the second step's
+      // byte is read, and neither its insertion nor its deletion shares the
+      // first insertion's tree.
+      if (drive == Drive::kTwoAtOnce && i + 1 < m && next + 2 <= input.size() && tree.At(a) != tree.At(b) &&
+          tree.At(oldest) != tree.At(a)) {
+        tree.DeleteNode(s);
+        tree.Put(s, static_cast<uint8_t>(input[next]));
+        tree.DeleteNode(oldest);
+        tree.Put(oldest, static_cast<uint8_t>(input[next + 1]));
+        tree.InsertPair<true, true>(a, b);
+        // The reference takes the steps one by one, in the window's order.
+        reference.DeleteNode(s);
+        reference.Put(s, static_cast<uint8_t>(input[next++]));
+        reference.InsertNode(a);
+        compare(tree.FirstLength(), tree.FirstPosition());
+        reference.DeleteNode(oldest);
+        reference.Put(oldest, static_cast<uint8_t>(input[next++]));
+        reference.InsertNode(b);
+        compare(tree.MatchLength(), tree.MatchPosition());
+        s = (s + 2) & (N - 1);
+        r = b;
+        ++i;
+        continue;
+      }
       erase(s);
       const bool more = next < input.size();
-      if (more) {
-        tree.Put(s, static_cast<uint8_t>(input[next]));
-        reference.Put(s, static_cast<uint8_t>(input[next++]));
-      }
+      if (more) put(s);
       s = (s + 1) & (N - 1);
       r = (r + 1) & (N - 1);
       if (more || --len > 0) insert(r, i == m - 1);
@@ -168,8 +198,9 @@ TEST(LzhufMatchReference, SameMatchesAsThePlainTree) {
       {"shorter than a match", "hello hello hello"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CountMismatches(c.input, false), 0) << c.name;
-    EXPECT_EQ(CountMismatches(c.input, true), 0) << c.name << ", linked inside matches";
+    EXPECT_EQ(CountMismatches(c.input, Drive::kInsertEach), 0) << c.name;
+    EXPECT_EQ(CountMismatches(c.input, Drive::kLinkInsideMatches), 0) << c.name << ", linked inside matches";
+    EXPECT_EQ(CountMismatches(c.input, Drive::kTwoAtOnce), 0) << c.name << ", two steps at once";
   }
 }
 
