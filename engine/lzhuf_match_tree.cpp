@@ -93,7 +93,7 @@ void MatchTree::Reset() {
   matchPosition_ = 0;
 }
 
-bool MatchTree::Begin(Walk& walk, int r) {
+[[gnu::always_inline]] inline bool MatchTree::Begin(Walk& walk, int r) {
   const uint8_t* key = &text_[r];
   const int root = N + 1 + key[0];
   son_[r][kLeft] = son_[r][kRight] = kNil;
@@ -126,7 +126,7 @@ template <bool kRecordMatch>
   // The walk goes right when above > below.
   uint64_t above = walk.keyWord, below = walk.word;
   int equal = 0;
-  if (walk.word != walk.keyWord) {  // the first byte is equal by the choice of tree
+  if (walk.word != walk.keyWord) [[likely]] {  // the first byte is equal by the choice of tree
     if constexpr (kRecordMatch) equal = 1 + std::countl_zero(walk.keyWord ^ walk.word) / 8;
   } else {
     const Comparison comparison = CompareKeys(&text_[walk.r], &text_[p]);
@@ -138,12 +138,12 @@ template <bool kRecordMatch>
     const uint32_t score = (static_cast<uint32_t>(equal) << 12) | ((p - walk.r) & (N - 1));
     walk.best = std::max(walk.best, score);
   }
-  if (equal >= F) {
+  if (equal >= F) [[unlikely]] {
     walk.p = 4 * p + kFull;
     return false;
   }
   SelectRightWhenAbove(above, below, rightChild, rightWord, next, nextWord);
-  if (next == kNil) {
+  if (next == kNil) [[unlikely]] {
     walk.p = 4 * p + (above > below ? kRight : kLeft);
     return false;
   }
@@ -152,7 +152,7 @@ template <bool kRecordMatch>
   return true;
 }
 
-void MatchTree::Finish(const Walk& walk) {
+[[gnu::always_inline]] inline void MatchTree::Finish(const Walk& walk) {
   const int r = walk.r, p = walk.p / 4, end = walk.p % 4;
   if (end != kFull) {
     son_[p][end] = static_cast<uint16_t>(r);
@@ -170,7 +170,7 @@ void MatchTree::Finish(const Walk& walk) {
 
 template <bool kRecordMatch>
 void MatchTree::Insert(int r) {
-  Walk walk;
+  Walk walk{};
   if (Begin(walk, r)) {
     uint64_t steps = 1;
     while (Step<kRecordMatch>(walk)) ++steps;
@@ -190,7 +190,7 @@ void MatchTree::InsertPair(int a, int b) {
     Insert<true>(b);
     return;
   }
-  Walk first, second;
+  Walk first{}, second{};
   const bool firstWalks = Begin(first, a);
   const bool secondWalks = Begin(second, b);
   // The trees differ, so neither walk sees what the other changes. Which
