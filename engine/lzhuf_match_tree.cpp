@@ -231,10 +231,11 @@ template void MatchTree::Insert<false>(int);
 void MatchTree::DeleteNode(int p) {
   if (dad_[p] == kNil) return;
   int q;
-  if (son_[p][kRight] == kNil) {
-    q = son_[p][kLeft];
-  } else if (son_[p][kLeft] == kNil) {
-    q = son_[p][kRight];
+  const int left = son_[p][kLeft], right = son_[p][kRight];
+  if (left == kNil || right == kNil) {
+    // One child or none: whichever is there takes p's place. Which one is
+    // a coin toss, so it is chosen without a branch.
+    q = left ^ right ^ kNil;
   } else {
     // Two children: the in-order predecessor takes p's place.
     q = son_[p][kLeft];
