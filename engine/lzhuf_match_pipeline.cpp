@@ -230,11 +230,16 @@ uint32_t MatchPipeline::Replay::Follow(const MatchPipeline& pipeline, uint64_t k
       r0 = b;
       position += 2;
       // The first is reached only as k, the second as k or k + 1.
-      if (position - 1 == k) tree.InsertPair<true, true>(a, b);
-      else if (position == k) tree.InsertPair<false, true>(a, b);
-      else tree.InsertPair<false, false>(a, b);
-      previousMatch = packed(tree.FirstLength(), tree.FirstPosition());
-      match = packed(tree.MatchLength(), tree.MatchPosition());
+      if (position - 1 == k) {
+        tree.InsertPair<true, true>(a, b);
+        previousMatch = packed(tree.FirstLength(), tree.FirstPosition());
+        match = packed(tree.MatchLength(), tree.MatchPosition());
+      } else if (position == k) {
+        tree.InsertPair<false, true>(a, b);
+        match = packed(tree.MatchLength(), tree.MatchPosition());
+      } else {
+        tree.InsertPair<false, false>(a, b);
+      }
       continue;
     }
     const bool reached = ++position == k;
