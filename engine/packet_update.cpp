@@ -2,7 +2,6 @@
 // by name, freshening members from newer files, and deleting members.
 #include <cstdint>
 #include <map>
-#include <new>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 
 #include "engine/member_compress.h"
 #include "engine/member_extract.h"
+#include "engine/merge_members.h"
 #include "engine/packet_writer.h"
 #include "host/dos_fs.h"
 #include "textutil/cp437_case.h"
@@ -42,85 +42,6 @@ bool IsRewriteFile(const MaskEntry& file, const PacketEngine& engine) {
     if (name == textutil::UpperStr(cut == std::string::npos ? *temp : temp->substr(cut + 1))) return true;
   }
   return host::IsSameFile(CandidatePath(file), engine.PacketName);
-}
-
-// Where a member of the packet being rewritten stands, and its stored name:
-// what the merge needs of every member, kept small and in one block because
-// a packet may hold thousands of them.
-struct MemberPlace {
-  uint32_t headerPos = 0;
-  uint32_t end = 0;  // one past its data
-  ShortString<79> fileName;
-};
-
-// The bytes of the old packet from its first header to `end` that the
-// header walk has already written at the start of the output.
-struct WalkCopied {
-  uint32_t first = 0;
-  int64_t end = 0;
-};
-
-// Kept members that stand one after the other in the old packet are copied
-// as one run of bytes; their headers were checked when their places were read.
-// The first flush, before anything else is written, takes from the walk's
-// copy what the first run holds of it and cuts the output back to that.
-class RunCopier {
- public:
-  RunCopier(PacketEngine& engine, const WalkCopied& copied) : engine_(engine), copied_(copied) {}
-  void Add(const MemberPlace& member) {
-    if (pending_ && member.headerPos != end_) Flush();
-    if (!pending_) begin_ = member.headerPos;
-    end_ = member.end;
-    pending_ = true;
-  }
-  void Flush() {
-    if (!usedWalkCopy_ && engine_.PacketStatus == 0) UseWalkCopy();
-    if (pending_ && begin_ < end_ && engine_.PacketStatus == 0) CopySourceRange(engine_, begin_, end_);
-    pending_ = false;
-  }
-
- private:
-  void UseWalkCopy() {
-    usedWalkCopy_ = true;
-    int64_t kept = 0;
-    if (pending_ && begin_ == copied_.first && copied_.end > copied_.first) {
-      kept = std::min<int64_t>(end_, copied_.end) - copied_.first;
-      begin_ += static_cast<uint32_t>(kept);
-    }
-    host::DosFile& output = WriterState(engine_).OutputFile;
-    engine_.PacketStatus = output.Seek(kept);
-    if (engine_.PacketStatus == 0) engine_.PacketStatus = output.Truncate();
-  }
-
-  PacketEngine& engine_;
-  WalkCopied copied_;
-  bool usedWalkCopy_ = false;
-  bool pending_ = false;
-  uint32_t begin_ = 0, end_ = 0;
-};
-
-// The places of all members, walking the headers from the first.
-std::vector<MemberPlace> ReadMemberPlaces(PacketEngine& engine) {
-  std::vector<MemberPlace> places;
-  engine.NextHeaderPos = engine.FirstHeaderPos;
-  MemberHeader header;
-  uint32_t dataPos = 0;
-  try {
-    while (engine.ReadMemberHeader(header, dataPos))
-      places.push_back({dataPos - header.headerSize - 2u, engine.NextHeaderPos, header.fileName});
-  } catch (const std::bad_alloc&) {
-    engine.PacketStatus = status::kOutOfMemory;
-  }
-  return places;
-}
-
-// The whole header of a member whose place was read (it was checked then).
-MemberHeader HeaderAt(PacketEngine& engine, const MemberPlace& place) {
-  MemberHeader header;
-  uint32_t dataPos = 0;
-  engine.NextHeaderPos = place.headerPos;
-  if (!engine.ReadMemberHeader(header, dataPos) && engine.PacketStatus == 0) engine.PacketStatus = status::kBadFormat;
-  return header;
 }
 
 // The stored names the files would take, by SameFileKey, with how many
@@ -273,27 +194,6 @@ class AddMerge {
   size_t at_ = 0;                    // the member of the old packet the merge stands at
   RunCopier kept_;
 };
-
-// The old members an add merges with: none for a new packet; a header that
-// cannot be read is a bad format. The source stands at the first header.
-// The walk copies the members to the output as it reads them: most adds
-// keep the first members as they stand, often all of them.
-std::vector<MemberPlace> MembersToMergeWith(PacketEngine& engine, WalkCopied& copied) {
-  std::vector<MemberPlace> members;
-  copied = {engine.FirstHeaderPos, engine.FirstHeaderPos};
-  if (engine.NewPacket) {
-    engine.NewPacket = false;
-  } else {
-    engine.StartWalkCopy(WriterState(engine).OutputFile, engine.FirstHeaderPos);
-    members = ReadMemberPlaces(engine);
-    const host::DosError copyError = engine.StopWalkCopy(copied.end);
-    if (engine.PacketStatus != 0 && engine.PacketStatus != status::kOutOfMemory)
-      engine.PacketStatus = status::kBadFormat;
-    if (engine.PacketStatus == 0) engine.PacketStatus = copyError;
-  }
-  if (engine.PacketStatus == 0) engine.PacketStatus = engine.PacketFile.Seek(engine.FirstHeaderPos);
-  return members;
-}
 
 }  // namespace
 
