@@ -3,10 +3,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <cstdlib>
@@ -24,27 +24,34 @@ constexpr char kCleanUpScript[] =
     "for group in \"$1\"/*/pane-group; do [ -f \"$group\" ] && kill -KILL -- \"-$(cat \"$group\")\" 2>/dev/null; done\n"
     "chmod -R u+rwx \"$1\" 2>/dev/null; rm -rf \"$1\"\n";
 
-// A child that the kernel tells (SIGTERM, held blocked until it is waited
-// for) when this process ends, and that then cleans up. It runs in a
-// process group of its own, so a Ctrl-C at the suite reaches it only that
-// way, after the test process it watches is gone.
+// A child that waits for this process to end and then cleans up. It learns
+// of the end from a pipe whose only writing end this process holds (closed
+// on exec, so the programs tests run do not hold it): the read sees the end
+// of the pipe however the process ends, whichever of its threads made the
+// watcher. It runs in a process group of its own, so a Ctrl-C at the suite
+// does not reach it.
 void StartWatcher(const std::string& root) {
-  const pid_t watched = getpid();
+  int ended[2];
+  if (pipe2(ended, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const pid_t child = fork();
-  if (child != 0) return;
-  sigset_t term;
-  sigemptyset(&term);
-  sigaddset(&term, SIGTERM);
-  sigprocmask(SIG_BLOCK, &term, nullptr);
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (child != 0) {
+    close(ended[0]);
+    return;  // ended[1] stays open for as long as this process lives
+  }
   setpgid(0, 0);
+  signal(SIGINT, SIG_IGN);
+  signal(SIGTERM, SIG_IGN);
+  signal(SIGHUP, SIG_IGN);
   const int null = open("/dev/null", O_RDWR);
   for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
-  close_range(3, ~0U, 0);
+  close(ended[1]);
+  if (dup2(ended[0], 3) != 3) _exit(127);
+  close_range(4, ~0U, 0);
   if (chdir("/") != 0) _exit(127);
-  int signal = 0;
-  if (getppid() == watched) sigwait(&term, &signal);
-  sigprocmask(SIG_UNBLOCK, &term, nullptr);
+  char byte;
+  for (ssize_t got; (got = read(3, &byte, 1)) != 0;)
+    if (got < 0 && errno != EINTR) break;
+  close(3);
   execl("/bin/sh", "sh", "-c", kCleanUpScript, "watcher", root.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
