@@ -13,13 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 vesk="$build/archiver/vesk"
 input="$build/bench/bench_with_input"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export TMPDIR="$work"
-
 source "$root/bench/snippet_packet.sh"
-make_snippet_packet "$root" "$build/bench/bench_compress_member" > /dev/null
+enter_snippet_packet "$root" "$build/bench/bench_compress_member" > /dev/null
 printf '{VESK=BENCH,Small snippet,SMALL}\r\nprogram small;\r\nbegin\r\nend.\r\n' > SMALL.PAS
 printf '\r' > TITLE.TXT
 # Each packet repeats the first one's members, whole, until it holds about

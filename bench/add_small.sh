@@ -7,13 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 bench="$build/bench/bench_compress_member"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
 # A packet of many snippet-sized members, about 5 MB in all.
 source "$root/bench/snippet_packet.sh"
-make_snippet_packet "$root" "$bench"
+enter_snippet_packet "$root" "$bench"
 printf 'program small;\r\nbegin\r\n  WriteLn(%s);\r\nend.\r\n' "'hello'" > SMALL.PAS
 echo "packet: $(stat -c %s BASE.VSK) bytes, $(ls SRC | wc -l) members"
 

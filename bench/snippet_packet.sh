@@ -1,7 +1,9 @@
 # snippet_packet.sh: sourced by the add benchmarks. make_snippet_packet ROOT
 # WRITER... builds BASE.VSK in the current folder: about 5 MB of snippet-sized
 # members (the project's own sources, numbered), written by running WRITER...
-# with the packet's name and the mask of the sources.
+# with the packet's name and the mask of the sources. enter_snippet_packet
+# ROOT WRITER... makes a scratch folder (removed at exit) the current one and
+# the temporary folder, and builds the packet in it.
 make_snippet_packet() {
   local root=$1 i=0 f
   shift
@@ -13,4 +15,12 @@ make_snippet_packet() {
     done
   done
   "$@" BASE.VSK 'SRC\*.PAS'
+}
+
+enter_snippet_packet() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+  export TMPDIR="$work"
+  make_snippet_packet "$@"
 }

@@ -12,14 +12,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 vesk="$build/archiver/vesk"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export TMPDIR="$work"
-
 source "$root/bench/snippet_packet.sh"
 # The bench writer keeps a title record, which vesk needs to find.
-make_snippet_packet "$root" "$build/bench/bench_compress_member" > /dev/null
+enter_snippet_packet "$root" "$build/bench/bench_compress_member" > /dev/null
 printf '{VESK=BENCH,Small snippet,SMALL}\r\nprogram small;\r\nbegin\r\n  WriteLn(%s);\r\nend.\r\n' "'hello'" > SMALL.PAS
 printf '\r' > TITLE.TXT
 echo "packet: $(stat -c %s BASE.VSK) bytes, $(ls SRC | wc -l) members"
