@@ -34,8 +34,6 @@ constexpr char kWorkDirName[] = "$$FM$$";
 constexpr size_t kCopyBlock = 65521;
 // Work copies are masks again for the engine, whose directory part keeps 67 characters.
 constexpr size_t kMaskDirectoryCapacity = 67;
-// Times the place is made again when another run, ending, removed it empty.
-constexpr int kPlaceAttempts = 5;
 
 // This host has no drive roots to share: the user's temporary folder stands in.
 std::string TemporaryRoot() {
@@ -148,13 +146,7 @@ void SetUpWorkDir(RunState& run, bool create) {
   }
   // A fatal signal skips the exit procedure: the same removal, newest first.
   run.WorkDirOnFatal = host::AddFatalRemoveTree(run.WorkDir);
-  // A run that ends between the place's check and this removes the place
-  // when it finds it empty: it is made again (still only as ours).
-  host::PrivateDirectoryCheck made = host::MakePrivateDirectory(run.WorkDir);
-  for (int attempt = 0; made != host::PrivateDirectoryCheck::kReady && attempt < kPlaceAttempts; ++attempt) {
-    if (textutil::IsDirectory(place) || host::MakePrivateDirectory(place) != host::PrivateDirectoryCheck::kReady) break;
-    made = host::MakePrivateDirectory(run.WorkDir);
-  }
+  const host::PrivateDirectoryCheck made = host::MakePrivateDirectoryIn(place, run.WorkDir);
   if (made != host::PrivateDirectoryCheck::kReady) {
     run.WorkDir.clear();  // not ours: the exit procedure must leave it alone
     StopRun(run, "Work directory " + host::ShownPath(Joined(place, runName)) + " cannot be created");

@@ -37,6 +37,21 @@ PrivateDirectoryCheck MakePrivateDirectory(const std::string& dosPath) {
   return check;
 }
 
+PrivateDirectoryCheck MakePrivateDirectoryIn(const std::string& place, const std::string& dosPath) {
+  // Each failure needs another run to empty and remove the place in the
+  // moment between its making and ours. The bound only keeps a place that
+  // cannot be written to from holding the run; a try costs microseconds.
+  constexpr int kPlaceAttempts = 1000;
+  PrivateDirectoryCheck made = MakePrivateDirectory(dosPath);
+  for (int attempt = 0; made == PrivateDirectoryCheck::kCannotCreate && attempt < kPlaceAttempts; ++attempt) {
+    const PrivateDirectoryCheck placeCheck = MakePrivateDirectory(place);
+    if (placeCheck != PrivateDirectoryCheck::kReady && placeCheck != PrivateDirectoryCheck::kCannotCreate)
+      return placeCheck;
+    made = MakePrivateDirectory(dosPath);
+  }
+  return made;
+}
+
 std::string MakeFreshPrivateDirectory(const std::string& dosPrefix) {
   std::string hostPrefix;
   if (HostPath(dosPrefix, hostPrefix) != 0) return "";

@@ -13,6 +13,13 @@ enum class PrivateDirectoryCheck { kReady, kNotADirectory, kSymbolicLink, kOther
 // directory opened without following a link, not on its name.
 PrivateDirectoryCheck MakePrivateDirectory(const std::string& dosPath);
 
+// Makes `dosPath`, a directory inside the private directory `place`, private
+// as above. `place` is shared by the runs of one user, and one that ends
+// removes it when it finds it empty: it is made again, still only as ours,
+// as often as that takes a few times over. The run directory's check, or the
+// place's when the place itself is unfit.
+PrivateDirectoryCheck MakePrivateDirectoryIn(const std::string& place, const std::string& dosPath);
+
 // Makes a new private directory whose name is `dosPrefix` followed by six
 // characters nobody has used; its full DOS path, or empty when it cannot.
 std::string MakeFreshPrivateDirectory(const std::string& dosPrefix);

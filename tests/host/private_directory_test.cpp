@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "test_support.h"
 
@@ -60,6 +63,35 @@ TEST(PrivateDirectory, AnotherUsersDirectoryIsRefusedAndLeftAsItWas) {
   ASSERT_EQ(lstat((dir / "THEIRS").c_str(), &status), 0);
   EXPECT_EQ(status.st_uid, kNobody);
   EXPECT_EQ(status.st_mode & 07777, 0777u);
+}
+
+// Other runs of the user start and end beside this one, each making the
+// shared place and removing it when it finds it empty: a run directory is
+// made every time all the same.
+TEST(PrivateDirectory, ARunDirectoryIsMadeWhileOtherRunsRemoveAndRemakeTheirPlace) {
+  ScratchDir dir;
+  dir.Enter();
+  const fs::path place = dir / "PLACE";
+  std::atomic<bool> done{false};
+  std::thread otherRuns([&] {
+    while (!done) {
+      mkdir(place.c_str(), 0700);
+      rmdir(place.c_str());
+    }
+  });
+  int failures = 0;
+  for (int run = 0; run < 2000; ++run) {
+    const std::string name = "R" + std::to_string(run);
+    if (host::MakePrivateDirectoryIn("PLACE", "PLACE\\" + name) != PrivateDirectoryCheck::kReady) {
+      ++failures;
+      continue;
+    }
+    EXPECT_EQ(ModeOf(place / name), 0700u);
+    rmdir((place / name).c_str());
+  }
+  done = true;
+  otherRuns.join();
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
