@@ -27,14 +27,13 @@ host::DosError RunDirectory::Create() {
   host::DosError error = status::kAccessDenied;
   std::random_device seed;
   const unsigned start = seed();
-  // A name taken by anybody else fails to be made, so the next one is tried.
+  // A name taken already, by anybody, fails to be made, so the next one is
+  // tried: an existing directory of that name may hold anything, another
+  // run's files among them.
   for (int attempt = 0; attempt < kNameAttempts && error != 0; attempt++) {
     const std::string name = "VUPD" + std::to_string((start + attempt) % 10000) + ".TMP";
     const std::string path = host::FullPath(textutil::AddBackslash(base) + name);
-    // Only a name nobody has taken yet: an existing directory of that name
-    // may hold anything.
-    if (textutil::IsDirectory(path) || textutil::FileExists(path)) continue;
-    if (host::MakePrivateDirectory(path) == host::PrivateDirectoryCheck::kReady) {
+    if (host::MakeNewPrivateDirectory(path)) {
       error = 0;
       path_ = path;
       removeOnFatal_ = host::AddFatalRemoveTree(path_);

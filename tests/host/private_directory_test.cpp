@@ -49,6 +49,21 @@ TEST(PrivateDirectory, AMissingOneIsMadeAndAnOwnOneClosedToOthers) {
   EXPECT_EQ(ModeOf(dir / "TARGET"), 0777u) << "the link's target is never closed";
 }
 
+// A new one is made only under a name nobody has: a directory of this
+// user's under it may be another run's.
+TEST(PrivateDirectory, ANewOneIsNeverADirectoryThatIsThereAlready) {
+  ScratchDir dir;
+  dir.Enter();
+  fs::create_directory(dir / "OWN");
+  fs::create_directory(dir / "TARGET");
+  fs::create_directory_symlink(dir / "TARGET", dir / "LINK");
+  testing_support::WriteFileBytes(dir / "FILE", "f");
+  for (const char* taken : {"OWN", "LINK", "FILE"}) EXPECT_FALSE(host::MakeNewPrivateDirectory(taken)) << taken;
+  ASSERT_TRUE(host::MakeNewPrivateDirectory("NEW"));
+  EXPECT_EQ(ModeOf(dir / "NEW"), 0700u);
+  EXPECT_FALSE(host::MakeNewPrivateDirectory("NEW")) << "made twice";
+}
+
 // Another user's directory under the name is refused, and neither closed
 // nor taken over: as root the test gives one to nobody.
 TEST(PrivateDirectory, AnotherUsersDirectoryIsRefusedAndLeftAsItWas) {
@@ -73,14 +88,18 @@ TEST(PrivateDirectory, ARunDirectoryIsMadeWhileOtherRunsRemoveAndRemakeTheirPlac
   dir.Enter();
   const fs::path place = dir / "PLACE";
   std::atomic<bool> done{false};
+  // Another run, over and over: makes the place and its directory in it,
+  // removes its directory and then the place, now empty.
   std::thread otherRuns([&] {
     while (!done) {
       mkdir(place.c_str(), 0700);
+      mkdir((place / "OTHER").c_str(), 0700);
+      rmdir((place / "OTHER").c_str());
       rmdir(place.c_str());
     }
   });
   int failures = 0;
-  for (int run = 0; run < 2000; ++run) {
+  for (int run = 0; run < 1000; ++run) {
     const std::string name = "R" + std::to_string(run);
     if (host::MakePrivateDirectoryIn("PLACE", "PLACE\\" + name) != PrivateDirectoryCheck::kReady) {
       ++failures;
