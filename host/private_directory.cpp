@@ -52,11 +52,6 @@ PrivateDirectoryCheck MakePrivateDirectoryIn(const std::string& place, const std
   return made;
 }
 
-bool MakeNewPrivateDirectory(const std::string& dosPath) {
-  std::string hostPath;
-  return HostPath(dosPath, hostPath) == 0 && mkdir(hostPath.c_str(), 0700) == 0;
-}
-
 std::string MakeFreshPrivateDirectory(const std::string& dosPrefix) {
   std::string hostPrefix;
   if (HostPath(dosPrefix, hostPrefix) != 0) return "";

@@ -20,10 +20,6 @@ PrivateDirectoryCheck MakePrivateDirectory(const std::string& dosPath);
 // place's when the place itself is unfit.
 PrivateDirectoryCheck MakePrivateDirectoryIn(const std::string& place, const std::string& dosPath);
 
-// Makes the directory (DOS path) with mode 0700 only when nothing has the
-// name yet, not even a directory of this user's: true when it was made.
-bool MakeNewPrivateDirectory(const std::string& dosPath);
-
 // Makes a new private directory whose name is `dosPrefix` followed by six
 // characters nobody has used; its full DOS path, or empty when it cannot.
 std::string MakeFreshPrivateDirectory(const std::string& dosPrefix);

@@ -2,8 +2,6 @@
 // a name no other directory has, emptied and removed at the end.
 #include "updater/run_directory.h"
 
-#include <random>
-
 #include "host/dos_fs.h"
 #include "host/dos_path.h"
 #include "host/environment.h"
@@ -15,31 +13,18 @@
 
 namespace updater {
 
-namespace {
-constexpr int kNameAttempts = 1000;
-}  // namespace
-
 RunDirectory::~RunDirectory() { Remove(); }
 
 host::DosError RunDirectory::Create() {
   std::string base = host::GetEnvironment("TMPDIR");
   if (base.empty() || !textutil::IsDirectory(base)) base = "/tmp";
-  host::DosError error = status::kAccessDenied;
-  std::random_device seed;
-  const unsigned start = seed();
-  // A name taken already, by anybody, fails to be made, so the next one is
-  // tried: an existing directory of that name may hold anything, another
-  // run's files among them.
-  for (int attempt = 0; attempt < kNameAttempts && error != 0; attempt++) {
-    const std::string name = "VUPD" + std::to_string((start + attempt) % 10000) + ".TMP";
-    const std::string path = host::FullPath(textutil::AddBackslash(base) + name);
-    if (host::MakeNewPrivateDirectory(path)) {
-      error = 0;
-      path_ = path;
-      removeOnFatal_ = host::AddFatalRemoveTree(path_);
-    }
-  }
-  return error;
+  // A directory made under a name nobody has used: one that exists already
+  // may hold anything, another run's files among them.
+  const std::string path = host::MakeFreshPrivateDirectory(host::FullPath(textutil::AddBackslash(base) + "VUPD"));
+  if (path.empty()) return status::kAccessDenied;
+  path_ = path;
+  removeOnFatal_ = host::AddFatalRemoveTree(path_);
+  return 0;
 }
 
 void RunDirectory::Remove() {

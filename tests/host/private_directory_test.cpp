@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
+#include "host/dos_path.h"
 #include "test_support.h"
 
 namespace {
@@ -49,19 +51,20 @@ TEST(PrivateDirectory, AMissingOneIsMadeAndAnOwnOneClosedToOthers) {
   EXPECT_EQ(ModeOf(dir / "TARGET"), 0777u) << "the link's target is never closed";
 }
 
-// A new one is made only under a name nobody has: a directory of this
+// A fresh one is made only under a name nobody has: a directory of this
 // user's under it may be another run's.
-TEST(PrivateDirectory, ANewOneIsNeverADirectoryThatIsThereAlready) {
+TEST(PrivateDirectory, AFreshOneIsNeverADirectoryThatIsThereAlready) {
   ScratchDir dir;
   dir.Enter();
-  fs::create_directory(dir / "OWN");
-  fs::create_directory(dir / "TARGET");
-  fs::create_directory_symlink(dir / "TARGET", dir / "LINK");
-  testing_support::WriteFileBytes(dir / "FILE", "f");
-  for (const char* taken : {"OWN", "LINK", "FILE"}) EXPECT_FALSE(host::MakeNewPrivateDirectory(taken)) << taken;
-  ASSERT_TRUE(host::MakeNewPrivateDirectory("NEW"));
-  EXPECT_EQ(ModeOf(dir / "NEW"), 0700u);
-  EXPECT_FALSE(host::MakeNewPrivateDirectory("NEW")) << "made twice";
+  std::set<std::string> made;
+  for (int run = 0; run < 50; ++run) {
+    const std::string path = host::MakeFreshPrivateDirectory("VUPD");
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(made.insert(path).second) << path << " made twice";
+    std::string hostPath;
+    ASSERT_EQ(host::HostPath(path, hostPath), 0);
+    EXPECT_EQ(ModeOf(hostPath), 0700u);
+  }
 }
 
 // Another user's directory under the name is refused, and neither closed
