@@ -16,6 +16,11 @@ std::vector<MemberPlace> ReadMemberPlaces(PacketEngine& engine) {
   MemberHeader header;
   uint32_t dataPos = 0;
   try {
+    // Room for a member per kilobyte up front: a vector grown by copying
+    // while the walk's writer runs makes every copy unmap pages under it.
+    // Room not used is never touched, so it costs no memory.
+    int64_t size = 0;
+    if (engine.PacketFile.Size(size) == 0) places.reserve(static_cast<size_t>(std::min<int64_t>(size / 1024, 1 << 20)));
     while (engine.ReadMemberHeader(header, dataPos))
       places.push_back({dataPos - header.headerSize - 2u, engine.NextHeaderPos, header.fileName});
   } catch (const std::bad_alloc&) {

@@ -16,6 +16,7 @@
 #include "host/file_lock.h"
 #include "host/outside_output.h"
 #include "host/status_codes.h"
+#include "host/write_behind.h"
 
 // Option bits of PacketOptions.
 constexpr uint16_t optKeepPaths = 1;     // extraction keeps stored directories
@@ -227,9 +228,11 @@ class PacketEngine {
   // Bytes of the packet file the header walk has read ahead, so that many
   // headers come from one read; forgotten whenever the packet file changes.
   struct ReadAhead {
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t capacity = 0;
-    std::string fileName;  // the file they were read from; empty when none
+    std::unique_ptr<uint8_t[]> own;  // the walk's own block, made on first use
+    size_t ownCapacity = 0;
+    uint8_t* bytes = nullptr;  // the block read: `own`, or the copy's while a walk copies
+    size_t capacity = 0;       // of `bytes`
+    std::string fileName;      // the file they were read from; empty when none
     int64_t start = 0;
     size_t length = 0;
   };
@@ -238,11 +241,8 @@ class PacketEngine {
   bool ReadAheadHolds(int64_t position, size_t want);
   void ForgetReadAhead() { readAhead_.fileName.clear(); }
   struct WalkCopy {
-    host::DosFile* output = nullptr;  // none while no copy runs
-    int64_t from = 0;                 // the packet's byte the output starts with
-    int64_t end = 0;                  // the packet's bytes before this are in the output
-    int64_t writtenBack = 0;          // the packet's bytes before this are being written back
-    host::DosError error = 0;
+    std::unique_ptr<host::WriteBehind> writer;  // none while no copy runs
+    int64_t end = 0;                            // the packet's bytes before this are queued for the output
   };
   void ExtendWalkCopy();
   // OpenPacket's work on PacketName once a leftover has been seen to.

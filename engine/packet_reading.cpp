@@ -135,12 +135,11 @@ void PacketEngine::ClosePacket() {
 // The walk reads the packet through one large block, so that a run of
 // snippet-sized members costs one read for many headers; without memory
 // for it, a block that holds the longest header will do. A walk that copies
-// what it reads takes larger blocks, which its writes need (blocks of 64 KiB
-// made the copy slower than the kernel's copy after the walk); a reading
-// walk keeps its block small, which many engines opened one after the
-// other would pay for in mappings.
+// what it reads takes the blocks of its writer, larger ones (blocks of 64
+// KiB made the copy slower than the kernel's copy after the walk); a
+// reading walk keeps its block small, which many engines opened one after
+// the other would pay for in mappings.
 constexpr size_t kReadAheadBytes = 64 * 1024;
-constexpr size_t kWalkCopyBytes = 256 * 1024;
 constexpr size_t kLongestHeader = kFixedHeaderBytes + 255 + 2;
 constexpr int64_t kPage = 4096;
 
@@ -152,10 +151,16 @@ bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
       (position + static_cast<int64_t>(want) <= end || (atFileEnd && position <= end)))
     return true;
   ForgetReadAhead();
-  for (size_t capacity : {walkCopy_.output ? kWalkCopyBytes : kReadAheadBytes, kLongestHeader}) {
-    if (ra.bytes) break;
-    ra.bytes.reset(new (std::nothrow) uint8_t[capacity]);
-    ra.capacity = ra.bytes ? capacity : 0;
+  ra.bytes = walkCopy_.writer ? walkCopy_.writer->NextBlock() : nullptr;
+  ra.capacity = ra.bytes ? host::WriteBehind::kBlockBytes : 0;
+  for (size_t capacity : {kReadAheadBytes, kLongestHeader}) {
+    if (ra.bytes || ra.own) break;
+    ra.own.reset(new (std::nothrow) uint8_t[capacity]);
+    ra.ownCapacity = ra.own ? capacity : 0;
+  }
+  if (!ra.bytes) {
+    ra.bytes = ra.own.get();
+    ra.capacity = ra.ownCapacity;
   }
   if (!ra.bytes) {
     PacketStatus = status::kOutOfMemory;
@@ -167,66 +172,62 @@ bool PacketEngine::ReadAheadHolds(int64_t position, size_t want) {
   // pages are written (writes that begin and end inside pages cost a good
   // part more).
   int64_t start = position;
-  if (walkCopy_.output) {
+  if (walkCopy_.writer) {
     const int64_t pageStart = std::min(position, walkCopy_.end) / kPage * kPage;
     if (position + static_cast<int64_t>(want) <= pageStart + static_cast<int64_t>(ra.capacity)) start = pageStart;
   }
-  PacketStatus = ReadPacketAt(start, ra.bytes.get(), ra.capacity, ra.length);
+  PacketStatus = ReadPacketAt(start, ra.bytes, ra.capacity, ra.length);
   if (PacketStatus != 0) return false;
   ra.start = start;
   ra.fileName = PacketSourceName();
-  if (walkCopy_.output) ExtendWalkCopy();
+  if (walkCopy_.writer) ExtendWalkCopy();
   return true;
 }
 
 void PacketEngine::StartWalkCopy(host::DosFile& output, int64_t from) {
-  // The next header read comes from a fresh block, which the copy sees, in
-  // a buffer of the copy's size.
+  // The next header read comes from a fresh block, which the copy sees.
   ForgetReadAhead();
-  if (readAhead_.capacity < kWalkCopyBytes) readAhead_.bytes.reset();
-  walkCopy_ = {&output, from, from, from, 0};
+  walkCopy_.end = from;
+  // Without memory for a writer the walk only reads, and the rewrite
+  // copies the members after it.
+  int64_t size = 0;
+  if (PacketSize(size) != 0) size = 0;
+  try {
+    walkCopy_.writer = std::make_unique<host::WriteBehind>(output, size - from);
+  } catch (const std::bad_alloc&) {
+    walkCopy_.writer.reset();
+  }
 }
 
 host::DosError PacketEngine::StopWalkCopy(int64_t& end) {
-  walkCopy_.output = nullptr;
   end = walkCopy_.end;
-  return walkCopy_.error;
+  if (!walkCopy_.writer) return status::kOk;
+  const host::DosError error = walkCopy_.writer->Finish();
+  walkCopy_.writer.reset();
+  ForgetReadAhead();  // its block was the writer's
+  return error;
 }
 
-// The block just read goes to the copy; a member longer than a block left
-// its data between this block and the last, and the kernel copies that.
+// The block just read is queued for the copy; a member longer than a block
+// left its data between this block and the last, and the kernel copies that.
 void PacketEngine::ExtendWalkCopy() {
-  constexpr int64_t kWriteBackEvery = 1024 * 1024;
   WalkCopy& copy = walkCopy_;
   const ReadAhead& ra = readAhead_;
   const int64_t readEnd = ra.start + static_cast<int64_t>(ra.length);
-  host::DosError error = 0;
   if (copy.end < ra.start) {
-    error = PacketFile.CopyRangeTo(*copy.output, copy.end, static_cast<uint64_t>(ra.start - copy.end));
-    if (error == 0) copy.end = ra.start;
+    copy.writer->Copy(PacketFile, copy.end, static_cast<uint64_t>(ra.start - copy.end));
+    copy.end = ra.start;
   }
-  if (error == 0 && readEnd > copy.end && copy.end >= ra.start) {
-    error = copy.output->Write(ra.bytes.get() + (copy.end - ra.start), static_cast<size_t>(readEnd - copy.end));
-    if (error == 0) copy.end = readEnd;
-  }
-  if (error != 0) {
-    copy.output = nullptr;
-    copy.error = error;
-    return;
-  }
-  // Whole pages only: a write into a page that is being written back waits
-  // for the disk.
-  const int64_t pageStart = (copy.end - copy.from) / kPage * kPage + copy.from;
-  if (pageStart - copy.writtenBack >= kWriteBackEvery) {
-    copy.output->StartWriteBack(copy.writtenBack - copy.from, pageStart - copy.writtenBack);
-    copy.writtenBack = pageStart;
+  if (readEnd > copy.end) {
+    copy.writer->Write(ra.bytes + (copy.end - ra.start), static_cast<size_t>(readEnd - copy.end));
+    copy.end = readEnd;
   }
 }
 
 bool PacketEngine::ReadMemberHeader(MemberHeader& header, uint32_t& dataPos) {
   PacketStatus = 0;
   if (!ReadAheadHolds(NextHeaderPos, kLongestHeader)) return false;
-  const uint8_t* block = readAhead_.bytes.get() + (NextHeaderPos - readAhead_.start);
+  const uint8_t* block = readAhead_.bytes + (NextHeaderPos - readAhead_.start);
   const size_t got = static_cast<size_t>(readAhead_.start + static_cast<int64_t>(readAhead_.length) - NextHeaderPos);
   if (got >= 1 && block[off::kHeaderSize] == kEndByte) return false;
   // No end byte at all, misplaced dashes, a name the record cannot hold, or a

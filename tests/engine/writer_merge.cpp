@@ -477,6 +477,52 @@ std::string Scrambled(size_t length, unsigned seed) {
   return text;
 }
 
+struct AddCase {
+  const char* file;
+  const char* replaces;  // the member it takes the place of, or ""
+};
+
+// Each case added to the packet `original`: the members it keeps are the
+// ones `before` lists, byte for byte, and nothing of the old end is left.
+void ExpectKeptByteForByte(const std::string& original, const std::vector<AddCase>& cases) {
+  Put("P.VSK", original);
+  size_t end = 0;
+  const auto before = Records("P.VSK", end);
+  for (const AddCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    Put("P.VSK", original);
+    Put(c.file, "program added;\r\nbegin\r\nend.\r\n");
+    ASSERT_EQ(AddToPacket("P.VSK", c.file), 0);
+    const auto after = Records("P.VSK", end);
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const auto& record : after)
+      if (record.first != c.file) kept.push_back(record);
+    auto expected = before;
+    std::erase_if(expected, [&](const auto& record) { return record.first == c.replaces; });
+    EXPECT_TRUE(kept == expected);
+    EXPECT_EQ(after.size(), expected.size() + 1);
+    // Nothing of the old packet's end (its end byte and title) is left: the
+    // end byte follows the members, then at most the byte a stored member's
+    // write may leave beyond it.
+    const std::string bytes = Bytes("P.VSK");
+    ASSERT_GE(bytes.size(), end + 1);
+    EXPECT_LE(bytes.size(), end + 2);
+    EXPECT_EQ(bytes[end], '\0');
+    for (const Member& m : ReadPacket("P.VSK")) EXPECT_EQ(m.extractStatus, 0) << m.header.fileName.Str();
+  }
+}
+
+// A packet of snippets: 120 members and one longer than any block the walk reads.
+std::string SnippetPacket() {
+  for (int i = 0; i < 120; ++i) Put("M" + std::to_string(100 + i) + ".PAS", Scrambled(3000 + 37 * i, i));
+  Put("M160X.PAS", Scrambled(700000, 99));  // sorts after M160.PAS
+  EXPECT_EQ(AddToPacket("P.VSK", "M*.PAS"), 0);
+  AppendTitle("P.VSK");
+  const std::string packet = Bytes("P.VSK");
+  EXPECT_GT(packet.size(), 1000000u);
+  return packet;
+}
+
 }  // namespace
 
 // The add reads the packet once and writes what it reads as it goes; what
@@ -484,45 +530,29 @@ std::string Scrambled(size_t length, unsigned seed) {
 // new member lands, whatever it replaces, across blocks and across a member
 // longer than a block, with or without bytes before the first member.
 TEST_F(WriterMerge, KeptMembersStayByteForByteWhereverTheAddLands) {
-  for (int i = 0; i < 120; ++i) Put("M" + std::to_string(100 + i) + ".PAS", Scrambled(3000 + 37 * i, i));
-  Put("M160X.PAS", Scrambled(700000, 99));  // sorts after M160.PAS: longer than any block
-  ASSERT_EQ(AddToPacket("P.VSK", "M*.PAS"), 0);
-  AppendTitle("P.VSK");
-  const std::string plain = Bytes("P.VSK");
-  ASSERT_GT(plain.size(), 1000000u);
+  const std::string plain = SnippetPacket();
+  const std::vector<AddCase> cases = {{"Z.PAS", ""},
+                                      {"A.PAS", ""},
+                                      {"M130Q.PAS", ""},
+                                      {"M100.PAS", "M100.PAS"},
+                                      {"M161.PAS", "M161.PAS"},
+                                      {"M219.PAS", "M219.PAS"},
+                                      {"M160X.PAS", "M160X.PAS"}};
+  ExpectKeptByteForByte(plain, cases);
+  ExpectKeptByteForByte(std::string(1000, '#') + plain, cases);
+}
+
+// A packet of many megabytes is written by a thread beside the walk: the
+// same members, kept byte for byte, whether the add lands before all of
+// them, among them or after them. The packet repeats the snippet packet's
+// members (their names too, so no add here replaces one).
+TEST_F(WriterMerge, KeptMembersStayByteForByteWhenTheCopyIsWrittenBesideTheWalk) {
+  const std::string plain = SnippetPacket();
   size_t end = 0;
-  const auto before = Records("P.VSK", end);
-  struct Case {
-    const char* file;
-    const char* replaces;  // the member it takes the place of, or ""
-  } cases[] = {{"Z.PAS", ""},
-               {"A.PAS", ""},
-               {"M130Q.PAS", ""},
-               {"M100.PAS", "M100.PAS"},
-               {"M161.PAS", "M161.PAS"},
-               {"M219.PAS", "M219.PAS"},
-               {"M160X.PAS", "M160X.PAS"}};
-  for (const std::string& original : {plain, std::string(1000, '#') + plain})
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.file) + (original.size() > plain.size() ? " after a lead" : ""));
-      Put("P.VSK", original);
-      Put(c.file, "program added;\r\nbegin\r\nend.\r\n");
-      ASSERT_EQ(AddToPacket("P.VSK", c.file), 0);
-      const auto after = Records("P.VSK", end);
-      std::vector<std::pair<std::string, std::string>> kept;
-      for (const auto& record : after)
-        if (record.first != c.file) kept.push_back(record);
-      auto expected = before;
-      std::erase_if(expected, [&](const auto& record) { return record.first == c.replaces; });
-      EXPECT_TRUE(kept == expected);
-      EXPECT_EQ(after.size(), expected.size() + 1);
-      // Nothing of the old packet's end (its end byte and title) is left: the
-      // end byte follows the members, then at most the byte a stored member's
-      // write may leave beyond it.
-      const std::string bytes = Bytes("P.VSK");
-      ASSERT_GE(bytes.size(), end + 1);
-      EXPECT_LE(bytes.size(), end + 2);
-      EXPECT_EQ(bytes[end], '\0');
-      for (const Member& m : ReadPacket("P.VSK")) EXPECT_EQ(m.extractStatus, 0) << m.header.fileName.Str();
-    }
+  Records("P.VSK", end);
+  const std::string members = plain.substr(0, end);
+  std::string large;
+  while (large.size() < 9u * 1024 * 1024) large += members;
+  large += plain.substr(end);
+  ExpectKeptByteForByte(large, {{"Z.PAS", ""}, {"A.PAS", ""}, {"M130Q.PAS", ""}});
 }
