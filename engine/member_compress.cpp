@@ -149,8 +149,10 @@ void FreezeFileAs(PacketEngine& engine, const std::string& fileName, const std::
   if (engine.PacketStatus == 0) WriteMemberHeader(engine, input, name, header);
   // The result hook hears of a success only for a member written to the
   // disk: a full disk that shows only when the data go out fails the member
-  // here. The journal commit waits for the whole packet's flush.
-  if (engine.PacketStatus == 0 && engine.ResultHook) engine.PacketStatus = rw.OutputFile.WriteBack();
+  // here. Only the member's own bytes are waited for (the members copied
+  // before it go out meanwhile); the journal commit waits for the whole
+  // packet's flush, which fails the rewrite if any of them did not.
+  if (engine.PacketStatus == 0 && engine.ResultHook) engine.PacketStatus = rw.OutputFile.WriteBack(rw.MemberStart);
   // The room, the data written so far and any header go again, so that the
   // output never holds a member without its header, whatever comes next.
   if (engine.PacketStatus != 0 && rw.CutBackError == 0) rw.CutBackError = DiscardPartialMember(engine);

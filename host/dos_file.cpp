@@ -210,12 +210,12 @@ DosError DosFile::Sync() {
 // The data written back and waited for, but no journal commit: what a full
 // disk needs to show (blocks are allocated on the way out), at a fraction of
 // a flush. Where the file system cannot do that, a whole flush stands in.
-DosError DosFile::WriteBack() {
+DosError DosFile::WriteBack(int64_t position, int64_t count) {
   if (!IsOpen()) return status::kInvalidHandle;
   if (DosError error = fault::Check(fault::Kind::Flush)) return error;
   constexpr unsigned kWriteAndWait =
       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-  if (sync_file_range(fd_, 0, 0, kWriteAndWait) == 0) return status::kOk;
+  if (sync_file_range(fd_, position, count, kWriteAndWait) == 0) return status::kOk;
   if (errno != EINVAL && errno != ESPIPE && errno != ENOSYS) return DosErrorFromErrno(errno, Operation::Write);
   if (fsync(fd_) != 0 && errno != EINVAL) return DosErrorFromErrno(errno, Operation::Write);
   return status::kOk;

@@ -42,8 +42,9 @@ class DosFile {
   DosError Sync();      // flushed to the disk (fsync)
   // The data written back to the disk and waited for, without the file
   // system's journal commit that makes a file's size and name last: enough
-  // for a full disk or a failing write to show.
-  DosError WriteBack();
+  // for a full disk or a failing write to show. `count` bytes from
+  // `position`, or from there to the end when `count` is 0.
+  DosError WriteBack(int64_t position = 0, int64_t count = 0);
   // Starts writing the data back without waiting, so that a flush to come
   // finds less to do; a failure shows again in that flush. `count` bytes
   // from `position`, or from there to the end when `count` is 0.
