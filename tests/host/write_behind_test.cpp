@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,7 +35,7 @@ std::string Pattern(size_t length, char seed) {
 bool WriteThroughBlock(WriteBehind& writer, const std::string& bytes) {
   uint8_t* block = writer.NextBlock();
   if (block == nullptr) return false;
-  std::memcpy(block, bytes.data(), bytes.size());
+  std::copy(bytes.begin(), bytes.end(), block);
   writer.Write(block, bytes.size());
   return true;
 }
