@@ -11,7 +11,7 @@ namespace host {
 
 WriteBehind::WriteBehind(DosFile& output, int64_t expected) : output_(output) {
   error_ = output_.Position(end_);
-  backTo_ = end_;
+  written_ = backTo_ = end_;
   blocks_.reset(new (std::nothrow) uint8_t[kBlocks * kBlockBytes]);
   // A thread pays for its start only on a long copy.
   if (expected < kAloneUpTo) return;
@@ -32,6 +32,11 @@ uint8_t* WriteBehind::NextBlock() {
   std::unique_lock lock(mutex_);
   toCaller_.wait(lock, [&] { return readers_[next] == 0; });
   given_ = next;
+  const int64_t written = written_;
+  lock.unlock();
+  // The caller reads faster than the worker writes, so the write-back is
+  // started from here, between reads, and the worker only writes.
+  WriteBackUpTo(written);
   return blocks_.get() + static_cast<size_t>(next) * kBlockBytes;
 }
 
@@ -70,6 +75,7 @@ void WriteBehind::Queue(const Job& job) {
   WaitUntilDone(lock);
   lock.unlock();
   Run(job);
+  if (error_ == status::kOk) WriteBackUpTo(end_);
 }
 
 DosError WriteBehind::Finish() {
@@ -99,6 +105,7 @@ void WriteBehind::Work() {
     Run(job);
     lock.lock();
     running_ = false;
+    if (error_ == status::kOk) written_ = end_;
     if (job.block >= 0) --readers_[job.block];
     toCaller_.notify_one();
   }
@@ -107,8 +114,6 @@ void WriteBehind::Work() {
 // Only one thread runs jobs at a time: the worker, or the caller while the
 // queue is empty and the worker waits; the mutex orders their turns.
 void WriteBehind::Run(const Job& job) {
-  constexpr int64_t kPage = 4096;
-  constexpr int64_t kWriteBackEvery = 1024 * 1024;
   if (error_ != status::kOk) return;
   if (job.bytes != nullptr) {
     error_ = output_.Write(job.bytes, job.count);
@@ -117,10 +122,15 @@ void WriteBehind::Run(const Job& job) {
     error_ = job.source->CopyRangeTo(output_, job.position, job.copyCount);
     end_ += static_cast<int64_t>(job.copyCount);
   }
+}
+
+void WriteBehind::WriteBackUpTo(int64_t written) {
+  constexpr int64_t kPage = 4096;
+  constexpr int64_t kWriteBackEvery = 1024 * 1024;
   // Whole pages only: a write into a page that is being written back waits
   // for the disk.
-  const int64_t pageEnd = end_ / kPage * kPage;
-  if (error_ != status::kOk || pageEnd - backTo_ < kWriteBackEvery) return;
+  const int64_t pageEnd = written / kPage * kPage;
+  if (pageEnd - backTo_ < kWriteBackEvery) return;
   output_.StartWriteBack(backTo_, pageEnd - backTo_);
   backTo_ = pageEnd;
 }

@@ -59,14 +59,17 @@ class WriteBehind {
 
   void Queue(const Job& job);
   void Work();
-  // Runs one job on `output_` unless an earlier one failed, and starts
-  // writing back what lies in whole pages behind it.
+  // Runs one job on `output_` unless an earlier one failed.
   void Run(const Job& job);
+  // In the caller's thread: starts writing back what lies in whole pages
+  // before `written`, the output's position after jobs that succeeded.
+  void WriteBackUpTo(int64_t written);
   void WaitUntilDone(std::unique_lock<std::mutex>& lock);
 
   DosFile& output_;
-  int64_t end_ = 0;     // the output's position after the jobs run so far
-  int64_t backTo_ = 0;  // the output before this is being written back
+  int64_t end_ = 0;      // the output's position after the jobs run so far
+  int64_t written_ = 0;  // end_ as the worker last left it without an error
+  int64_t backTo_ = 0;   // the output before this is being written back
   std::unique_ptr<uint8_t[]> blocks_;
   int given_ = -1;  // the block NextBlock gave last
   std::mutex mutex_;
